@@ -1,0 +1,59 @@
+# add_lesson(<deliverable>
+#   [FRAMEWORK <module>...]   framework modules besides the shell
+#   [SHADERS <file>...]       files of lessons/<deliverable>/data/shaders/
+#   [DATA <path>...])         shared files, as paths below data/
+#
+# Builds lessons/<deliverable>/RenderScene.cpp with the shell into the
+# ready-to-run folder <build>/lessons/<deliverable>/, beside its own data/.
+# A DATA path is taken from where the build registered it with
+# register_shared_data(), else from the source tree's data/.
+function(add_lesson name)
+  cmake_parse_arguments(PARSE_ARGV 1 L "" "" "FRAMEWORK;SHADERS;DATA")
+  set(run_dir "${CMAKE_BINARY_DIR}/lessons/${name}")
+  set(src_dir "${CMAKE_SOURCE_DIR}/lessons/${name}")
+
+  set(copies "")
+  foreach(file IN LISTS L_SHADERS)
+    list(APPEND copies "${src_dir}/data/shaders/${file}=shaders/${file}")
+  endforeach()
+  foreach(item IN LISTS L_DATA)
+    get_property(src GLOBAL PROPERTY "LESSON_DATA_SOURCE:${item}")
+    if(NOT src)
+      set(src "${CMAKE_SOURCE_DIR}/data/${item}")
+    endif()
+    list(APPEND copies "${src}=${item}")
+  endforeach()
+
+  set(outputs "")
+  foreach(pair IN LISTS copies)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 src)
+    list(GET pair 1 rel)
+    set(dst "${run_dir}/data/${rel}")
+    add_custom_command(OUTPUT "${dst}"
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different "${src}" "${dst}"
+      DEPENDS "${src}"
+      COMMENT "${name}: data/${rel}"
+      VERBATIM)
+    list(APPEND outputs "${dst}")
+  endforeach()
+
+  add_executable(${name} "${src_dir}/RenderScene.cpp" ${outputs})
+  list(TRANSFORM L_FRAMEWORK PREPEND fw_)
+  target_link_libraries(${name} PRIVATE ${L_FRAMEWORK} fw_shell)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${run_dir}")
+  set_property(GLOBAL APPEND PROPERTY LESSON_TARGETS ${name})
+endfunction()
+
+# Records that data/<item> of the lessons' folders is made from <source>.
+function(register_shared_data item source)
+  set_property(GLOBAL PROPERTY "LESSON_DATA_SOURCE:${item}" "${source}")
+endfunction()
+
+# add_framework_module(<name> [<library>...]): framework/<name>.cpp and its
+# header as library fw_<name>, linked with the given libraries (other fw_
+# modules or imported targets).
+function(add_framework_module name)
+  add_library(fw_${name} STATIC ${name}.cpp ${name}.h)
+  target_link_libraries(fw_${name} PUBLIC fw_headers ${ARGN})
+endfunction()

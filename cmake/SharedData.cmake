@@ -1,0 +1,1 @@
+# Shared run-time assets that are not kept in the source tree's data/.

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs one lesson: ./run-lesson.sh [name or number]
+# (the highest-numbered lesson by default), for example ./run-lesson.sh 6
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null
+cmake --build build -j"$(nproc)"
+
+want="${1:-}"
+lessons=($(ls -d build/lessons/lesson*/ 2>/dev/null | xargs -n1 basename | sort))
+[[ ${#lessons[@]} -gt 0 ]] || { echo "No lesson was built." >&2; exit 1; }
+if [[ -z "$want" ]]; then
+  lesson="${lessons[-1]}"
+else
+  [[ "$want" =~ ^[0-9]+$ ]] && want=$(printf "lesson%02d" "$((10#$want))")
+  lesson=""
+  for l in "${lessons[@]}"; do
+    [[ "$l" == "$want"* ]] && { lesson="$l"; break; }
+  done
+  [[ -n "$lesson" ]] || { echo "No lesson '$1'; built: ${lessons[*]}" >&2; exit 1; }
+fi
+cd "build/lessons/$lesson"
+exec "./$lesson"
