@@ -1,0 +1,288 @@
+"""Runs an unmodified lesson program for the end-to-end tests.
+
+Each run gets a temporary copy of the lesson's ready-to-run folder (which a
+test may change before the start), its own private Xvfb, SDL held to X11 and
+the preloaded frame harness driven by a script (see README.md). The result
+holds the exact standard output and error, the exit code, the frames the
+script saved and the per-frame log (clock and window title).
+"""
+import os
+import re
+import select
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+BUILD_DIR = os.environ.get("LESSONS_BUILD_DIR") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
+HARNESS_LIB = os.environ.get("HARNESS_LIB") or os.path.join(BUILD_DIR, "tests", "libframeharness.so")
+
+
+class Frame:
+    """One saved frame, RGB, rows top-down as on screen."""
+
+    def __init__(self, path):
+        with open(path, "rb") as f:
+            data = f.read()
+        m = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+        if not m:
+            raise ValueError("not a PPM frame: " + path)
+        self.width, self.height = int(m.group(1)), int(m.group(2))
+        self.data = data[m.end():]
+        self.path = path
+
+    def px(self, x, y):
+        """Pixel (x, y) counted from the top left, as (r, g, b)."""
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def gl(self, x, y):
+        """Pixel (x, y) counted from the bottom left, as GL counts."""
+        return self.px(x, self.height - 1 - y)
+
+    def count(self, predicate, step=1):
+        """Number of pixels (on a grid of the given step) whose colour matches."""
+        n = 0
+        for y in range(0, self.height, step):
+            row = y * self.width * 3
+            for x in range(0, self.width, step):
+                i = row + x * 3
+                if predicate(tuple(self.data[i:i + 3])):
+                    n += 1
+        return n
+
+    def save_png(self, path):
+        """Writes the frame as PNG (for the gallery and for looking at it)."""
+        import struct
+        import zlib
+        raw = b"".join(b"\0" + self.data[y * self.width * 3:(y + 1) * self.width * 3]
+                       for y in range(self.height))
+
+        def chunk(kind, body):
+            c = struct.pack(">I", len(body)) + kind + body
+            return c + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+class Run:
+    def __init__(self):
+        self.stdout = ""
+        self.stderr = ""
+        self.returncode = None
+        self.workdir = None
+        self.outdir = None
+        self.log = []
+        self.frames = {}
+        self.titles = {}
+        self.ticks = {}
+        self.sizes = {}
+
+    @property
+    def stdout_lines(self):
+        return self.stdout.splitlines()
+
+    @property
+    def stderr_lines(self):
+        return self.stderr.splitlines()
+
+    @property
+    def frame_count(self):
+        return max(self.titles) if self.titles else 0
+
+
+def close_enough(actual, expected, tolerance=3):
+    return all(abs(int(a) - int(e)) <= tolerance for a, e in zip(actual, expected))
+
+
+class Display:
+    """A private Xvfb on a free display number."""
+
+    def __init__(self, width=1280, height=1024):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
+            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        ready, _, _ = select.select([r], [], [], 15)
+        number = os.read(r, 64).decode().strip() if ready else ""
+        os.close(r)
+        if not number:
+            self.proc.kill()
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+def lesson_dir(lesson):
+    path = os.path.join(BUILD_DIR, "lessons", lesson)
+    if not os.path.isfile(os.path.join(path, lesson)):
+        raise RuntimeError("lesson not built: " + path)
+    return path
+
+
+def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=None,
+               display=True, preload=True, keep=False):
+    """Runs a lesson to its end and returns a Run.
+
+    script   -- the harness script text (a quit action ends the run).
+    prepare  -- called with the run folder before the start, to change data.
+    interact -- called with (process, display name, Run) while the program
+                runs, for input through the real X server; it returns when
+                it has done its part.
+    env      -- extra environment variables; a value of None removes one.
+    display  -- False runs without any X server.
+    preload  -- False runs without the harness (real clock, no frames).
+    """
+    run = Run()
+    base = tempfile.mkdtemp(prefix=lesson + "-")
+    run.workdir = os.path.join(base, "run")
+    run.outdir = os.path.join(base, "out")
+    shutil.copytree(lesson_dir(lesson), run.workdir)
+    os.mkdir(run.outdir)
+    if prepare:
+        prepare(run.workdir)
+    script_path = os.path.join(base, "script")
+    with open(script_path, "w") as f:
+        f.write(script)
+
+    e = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": base,
+         "XDG_RUNTIME_DIR": base, "SDL_VIDEODRIVER": "x11"}
+    for k in ("GALLIUM_OVERRIDE_CPU_CAPS", "LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"):
+        if k in os.environ:
+            e[k] = os.environ[k]
+    if preload:
+        e["LD_PRELOAD"] = (os.environ.get("HARNESS_PRELOAD_FIRST", "") + " " + HARNESS_LIB).strip()
+        e["HARNESS_SCRIPT"] = script_path
+        e["HARNESS_OUT"] = run.outdir
+    xvfb = Display() if display else None
+    try:
+        if xvfb:
+            e["DISPLAY"] = xvfb.name
+        for k, v in (env or {}).items():
+            if v is None:
+                e.pop(k, None)
+            else:
+                e[k] = v
+        exe = os.path.join(run.workdir, lesson)
+        proc = subprocess.Popen([exe], cwd=run.workdir, env=e, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            if interact:
+                interact(proc, xvfb.name if xvfb else None, run)
+            run.stdout, run.stderr = proc.communicate(timeout=timeout)
+        except BaseException:
+            proc.kill()
+            out, err = proc.communicate()
+            raise AssertionError("%s did not end in %ss\nstdout:\n%s\nstderr:\n%s" % (lesson, timeout, out, err))
+        run.returncode = proc.returncode
+    finally:
+        if xvfb:
+            xvfb.close()
+
+    read_output(run)
+    if not keep:
+        shutil.rmtree(run.workdir, ignore_errors=True)
+    return run
+
+
+def read_output(run):
+    log = os.path.join(run.outdir, "frames.log")
+    if os.path.exists(log):
+        with open(log) as f:
+            run.log = f.read().splitlines()
+    for line in run.log:
+        m = re.match(r"frame (\d+) ticks (\d+) size (\d+)x(\d+) title (.*)$", line)
+        if m:
+            n = int(m.group(1))
+            run.ticks[n] = int(m.group(2))
+            run.sizes[n] = (int(m.group(3)), int(m.group(4)))
+            run.titles[n] = m.group(5)
+    for name in os.listdir(run.outdir):
+        m = re.match(r"frame_(\d+)\.ppm$", name)
+        if m:
+            run.frames[int(m.group(1))] = Frame(os.path.join(run.outdir, name))
+
+
+def wait_for(predicate, timeout=20, interval=0.05):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    raise AssertionError("timed out waiting")
+
+
+def x_window(display, title_part, timeout=20):
+    """The X window id of the lesson's window, once it is mapped."""
+    def find():
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title_part],
+                           env={"DISPLAY": display, "PATH": os.environ.get("PATH", "")},
+                           capture_output=True, text=True)
+        ids = r.stdout.split()
+        return ids[0] if ids else None
+    return wait_for(find, timeout)
+
+
+def xdotool(display, *args):
+    subprocess.run(["xdotool"] + list(args), check=True,
+                   env={"DISPLAY": display, "PATH": os.environ.get("PATH", "")})
+
+
+def wm_close(display, window):
+    """Asks the window to close as a window manager does (WM_DELETE_WINDOW)."""
+    tool = os.environ.get("WMCLOSE") or os.path.join(BUILD_DIR, "tests", "wmclose")
+    subprocess.run([tool, window], check=True, env={"DISPLAY": display})
+
+
+def x_title(display, window):
+    r = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True, text=True, check=True,
+                       env={"DISPLAY": display, "PATH": os.environ.get("PATH", "")})
+    m = re.search(r'= "(.*)"$', r.stdout.strip())
+    return m.group(1) if m else r.stdout
+
+
+def frames_logged(run_outdir):
+    """Frames presented so far (for interact callbacks)."""
+    path = os.path.join(run_outdir, "frames.log")
+    if not os.path.exists(path):
+        return 0
+    with open(path) as f:
+        return sum(1 for line in f if line.startswith("frame "))
+
+
+class LessonTest(unittest.TestCase):
+    """Assertions shared by the lessons' end-to-end tests."""
+
+    def assertCleanRun(self, run, profile):
+        """Exit code 0, the three start lines on standard output, nothing on standard error."""
+        self.assertEqual(run.stderr, "")
+        lines = run.stdout_lines
+        self.assertEqual(len(lines), 3, run.stdout)
+        self.assertEqual(lines[0], "Starting Application")
+        self.assertRegex(lines[1], r"^OpenGL Version: [34]\.\d+ \(%s Profile\) Mesa \S+$" % profile)
+        self.assertEqual(lines[2], "Initialized scene with no errors")
+        self.assertEqual(run.returncode, 0)
+
+    def assertColor(self, actual, expected, tolerance=3, msg=None):
+        if not close_enough(actual, expected, tolerance):
+            self.fail("%s is not %s (tolerance %d)%s" % (actual, expected, tolerance, ": " + msg if msg else ""))
