@@ -82,6 +82,10 @@ class Run:
         self.titles = {}
         self.ticks = {}
         self.sizes = {}
+        self.wall = {}        # time.monotonic() of each frame's presentation
+        self.rss = {}         # resident KiB after the frames the script names
+        self.peak_rss = None  # peak resident KiB of the whole run
+        self.started = None   # time.monotonic() just before the program started
 
     @property
     def stdout_lines(self):
@@ -183,6 +187,7 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
             else:
                 e[k] = v
         exe = os.path.join(run.workdir, lesson)
+        run.started = time.monotonic()
         proc = subprocess.Popen([exe], cwd=run.workdir, env=e, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
@@ -210,12 +215,21 @@ def read_output(run):
         with open(log) as f:
             run.log = f.read().splitlines()
     for line in run.log:
-        m = re.match(r"frame (\d+) ticks (\d+) size (\d+)x(\d+) title (.*)$", line)
+        m = re.match(r"frame (\d+) ticks (\d+) wall (\d+) size (\d+)x(\d+) title (.*)$", line)
         if m:
             n = int(m.group(1))
             run.ticks[n] = int(m.group(2))
-            run.sizes[n] = (int(m.group(3)), int(m.group(4)))
-            run.titles[n] = m.group(5)
+            run.wall[n] = int(m.group(3)) / 1e6
+            run.sizes[n] = (int(m.group(4)), int(m.group(5)))
+            run.titles[n] = m.group(6)
+            continue
+        m = re.match(r"rss (\d+) (-?\d+) kib$", line)
+        if m:
+            run.rss[int(m.group(1))] = int(m.group(2))
+            continue
+        m = re.match(r"peak rss (-?\d+) kib$", line)
+        if m:
+            run.peak_rss = int(m.group(1))
     for name in os.listdir(run.outdir):
         m = re.match(r"frame_(\d+)\.ppm$", name)
         if m:

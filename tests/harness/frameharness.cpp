@@ -10,6 +10,9 @@
 #include <GL/gl.h>
 #include <dlfcn.h>
 
+#include <sys/resource.h>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +47,7 @@ struct Harness
 	bool bActive = false;
 	bool bStarted = false;          // actions after frame 0 were run
 	std::set<int> saves;
+	std::set<int> rssFrames;        // frames after which the resident size is logged
 	std::vector<HeldKey> held;
 	std::multimap<std::string, Action> actions; // by "N" (after frame N) or "sN" (N-th idle sleep)
 	int iSleeps = 0;                // idle sleeps since the first focus gain
@@ -72,6 +76,8 @@ void ParseRange(const std::string& text, int& first, int& last)
 	last = dash == std::string::npos ? first : atoi(text.substr(dash + 1).c_str());
 }
 
+void LogPeak();
+
 void Load()
 {
 	Harness& h = H();
@@ -85,6 +91,7 @@ void Load()
 	if (!h.log)
 		Fail("cannot write " + h.sOut + "/frames.log");
 	setvbuf(h.log, nullptr, _IOLBF, 0);
+	atexit(LogPeak);
 
 	const char* path = getenv("HARNESS_SCRIPT");
 	if (!path)
@@ -121,6 +128,12 @@ void Load()
 					h.saves.insert(n);
 			}
 		}
+		else if (cmd == "rss")
+		{
+			need(2);
+			for (size_t i = 1; i < words.size(); i++)
+				h.rssFrames.insert(atoi(words[i].c_str()));
+		}
 		else if (cmd == "hold")
 		{
 			need(3);
@@ -153,6 +166,41 @@ F Real(const char* name)
 	if (!p)
 		Fail(std::string("no real ") + name);
 	return (F)p;
+}
+
+// Wall-clock microseconds of CLOCK_MONOTONIC, the clock of Python's
+// time.monotonic(), so that a test can relate it to the program's start.
+unsigned long long WallMicroseconds()
+{
+	timespec ts;
+	clock_gettime(CLOCK_MONOTONIC, &ts);
+	return (unsigned long long)ts.tv_sec * 1000000ull + (unsigned long long)ts.tv_nsec / 1000ull;
+}
+
+// The process's resident size (or its peak) in KiB, from /proc/self/status.
+long StatusKiB(const char* field)
+{
+	FILE* f = fopen("/proc/self/status", "r");
+	if (!f)
+		return -1;
+	char line[256];
+	long value = -1;
+	size_t n = strlen(field);
+	while (fgets(line, sizeof line, f))
+		if (strncmp(line, field, n) == 0)
+			value = atol(line + n);
+	fclose(f);
+	return value;
+}
+
+void LogPeak()
+{
+	if (H().log)
+	{
+		rusage usage;
+		getrusage(RUSAGE_SELF, &usage);
+		fprintf(H().log, "peak rss %ld kib\n", usage.ru_maxrss);
+	}
 }
 
 Uint64 Now()
@@ -418,9 +466,11 @@ void SDL_GL_SwapWindow(SDL_Window* window)
 		SaveFrame(window, frame);
 	int w, hgt;
 	SDL_GetWindowSize(window, &w, &hgt);
-	fprintf(h.log, "frame %d ticks %llu size %dx%d title %s\n", frame, (unsigned long long)Now(), w, hgt,
-		SDL_GetWindowTitle(window));
 	real(window);
+	fprintf(h.log, "frame %d ticks %llu wall %llu size %dx%d title %s\n", frame, (unsigned long long)Now(),
+		WallMicroseconds(), w, hgt, SDL_GetWindowTitle(window));
+	if (h.rssFrames.count(frame))
+		fprintf(h.log, "rss %d %ld kib\n", frame, StatusKiB("VmRSS:"));
 	h.iFrames = frame;
 	RunActions(std::to_string(frame));
 }
