@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: ./run-tests.sh [ctest arguments]
-# Installs what is missing, starts its own Xvfb, exits non-zero on a failure.
+# Sets up, builds and runs the tests: ./run-tests.sh [--all] [ctest arguments]
+# Installs what is missing, builds a normal and a sanitizer build (build/ and
+# build-asan/), starts its own Xvfb and runs CTest in both; exits non-zero on
+# any failure. Tests labelled slow (the soak and the sanitized runs of most
+# lessons) run only with --all.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+exclude=(-LE slow)
+if [[ "${1:-}" == "--all" ]]; then
+  exclude=()
+  shift
+fi
+
 scripts/install-deps.sh --tests
+jobs=$(nproc)
 cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$jobs"
+cmake -S . -B build-asan -DBUILD_TESTING=ON -DLESSONS_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$jobs"
 
 # A private X server on a free display for the GL tests.
 exec {fd}<> <(:)
@@ -15,5 +28,9 @@ trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
 read -r -t 10 display <&"$fd" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
 
-cd build
-ctest --output-on-failure -j"$(nproc)" "$@"
+status=0
+for dir in build build-asan; do
+  echo "== Tests in $dir"
+  (cd "$dir" && ctest --output-on-failure -j"$jobs" "${exclude[@]}" "$@") || status=1
+done
+exit $status
