@@ -1,0 +1,41 @@
+#include "VertexBufferObject.h"
+
+CVertexBufferObject::CVertexBufferObject()
+{
+	bUploaded = false;
+}
+
+void CVertexBufferObject::CreateVBO(int size)
+{
+	glGenBuffers(1, &uiBufferID);
+	vData.reserve(size);
+	iReservedSize = size;
+}
+
+void CVertexBufferObject::BindVBO(int bufferType)
+{
+	iBindTarget = bufferType;
+	glBindBuffer(iBindTarget, uiBufferID);
+}
+
+void CVertexBufferObject::AddData(void* ptrData, unsigned int dataSize)
+{
+	unsigned char* bytes = (unsigned char*)ptrData;
+	vData.insert(vData.end(), bytes, bytes + dataSize);
+}
+
+// Uploads to whatever is bound to the recorded target: bind nothing else
+// there between BindVBO and this call.
+void CVertexBufferObject::UploadDataToGPU(int usageHint)
+{
+	glBufferData(iBindTarget, vData.size(), vData.data(), usageHint);
+	bUploaded = true;
+	vData.clear(); // keeps the allocation for a further batch
+}
+
+void CVertexBufferObject::ReleaseVBO()
+{
+	glDeleteBuffers(1, &uiBufferID);
+	bUploaded = false;
+	vData.clear();
+}
