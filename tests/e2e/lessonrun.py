@@ -144,7 +144,7 @@ def lesson_dir(lesson):
 
 
 def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=None,
-               display=True, preload=True, keep=False):
+               display=True, preload=True, keep=False, wrapper=()):
     """Runs a lesson to its end and returns a Run.
 
     script   -- the harness script text (a quit action ends the run).
@@ -155,6 +155,7 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
     env      -- extra environment variables; a value of None removes one.
     display  -- False runs without any X server.
     preload  -- False runs without the harness (real clock, no frames).
+    wrapper  -- a command that runs the program (valgrind, for example).
     """
     run = Run()
     base = tempfile.mkdtemp(prefix=lesson + "-")
@@ -188,7 +189,7 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
                 e[k] = v
         exe = os.path.join(run.workdir, lesson)
         run.started = time.monotonic()
-        proc = subprocess.Popen([exe], cwd=run.workdir, env=e, stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen(list(wrapper) + [exe], cwd=run.workdir, env=e, stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         try:
             if interact:
