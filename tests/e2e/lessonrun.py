@@ -7,8 +7,9 @@ holds the exact standard output and error, the exit code, the frames the
 script saved and the per-frame log (clock and window title).
 """
 import os
+import random
 import re
-import select
+import socket
 import shutil
 import subprocess
 import tempfile
@@ -105,21 +106,44 @@ def close_enough(actual, expected, tolerance=3):
 
 
 class Display:
-    """A private Xvfb on a free display number."""
+    """A private Xvfb.
+
+    The display number is drawn at random from a wide range rather than taken
+    as the lowest free one: an Xvfb that is shutting down removes its socket
+    after its lock, so a new server that took over the same number at once
+    would lose its socket."""
 
     def __init__(self, width=1280, height=1024):
-        r, w = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        ready, _, _ = select.select([r], [], [], 15)
-        number = os.read(r, 64).decode().strip() if ready else ""
-        os.close(r)
-        if not number:
+        rnd = random.SystemRandom()
+        for _ in range(20):
+            number = rnd.randrange(100, 30000)
+            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+                continue
+            self.proc = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if self._accepts(number):
+                self.name = ":%d" % number
+                return
             self.proc.kill()
-            raise RuntimeError("Xvfb did not start")
-        self.name = ":" + number
+            self.proc.wait()
+        raise RuntimeError("Xvfb did not start")
+
+    def _accepts(self, number, timeout=15):
+        """Waits until the server listens on its socket (False if it ended)."""
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.proc.poll() is not None:
+                return False
+            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                s.connect("/tmp/.X11-unix/X%d" % number)
+                return True
+            except OSError:
+                time.sleep(0.02)
+            finally:
+                s.close()
+        return False
 
     def close(self):
         self.proc.terminate()
