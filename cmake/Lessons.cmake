@@ -6,9 +6,17 @@
 # Builds lessons/<deliverable>/RenderScene.cpp with the shell into the
 # ready-to-run folder <build>/lessons/<deliverable>/, beside its own data/.
 # A DATA path is taken from where the build registered it with
-# register_shared_data(), else from the source tree's data/.
+# register_shared_data(), else from the source tree's data/; the companions
+# registered for it with register_shared_data_companion() come along.
 function(add_lesson name)
   cmake_parse_arguments(PARSE_ARGV 1 L "" "" "FRAMEWORK;SHADERS;DATA")
+  set(data_items "")
+  foreach(item IN LISTS L_DATA)
+    list(APPEND data_items "${item}")
+    get_property(companions GLOBAL PROPERTY "LESSON_DATA_COMPANIONS:${item}")
+    list(APPEND data_items ${companions})
+  endforeach()
+  list(REMOVE_DUPLICATES data_items)
   set(run_dir "${CMAKE_BINARY_DIR}/lessons/${name}")
   set(src_dir "${CMAKE_SOURCE_DIR}/lessons/${name}")
 
@@ -16,7 +24,7 @@ function(add_lesson name)
   foreach(file IN LISTS L_SHADERS)
     list(APPEND copies "${src_dir}/data/shaders/${file}=shaders/${file}")
   endforeach()
-  foreach(item IN LISTS L_DATA)
+  foreach(item IN LISTS data_items)
     get_property(src GLOBAL PROPERTY "LESSON_DATA_SOURCE:${item}")
     if(NOT src)
       set(src "${CMAKE_SOURCE_DIR}/data/${item}")
@@ -56,4 +64,10 @@ endfunction()
 function(add_framework_module name)
   add_library(fw_${name} STATIC ${name}.cpp ${name}.h)
   target_link_libraries(fw_${name} PUBLIC fw_headers ${ARGN})
+endfunction()
+
+# Records that every lesson taking data/<item> also gets data/<companion>
+# (a licence that must go with the file it covers).
+function(register_shared_data_companion item companion)
+  set_property(GLOBAL APPEND PROPERTY "LESSON_DATA_COMPANIONS:${item}" "${companion}")
 endfunction()
