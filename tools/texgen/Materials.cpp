@@ -85,7 +85,7 @@ CImage MakeGoldDiag()
 		float fBrushed = Noise2((s - t) * 8.0f, (s + t) * 128.0f, 8, 128, 11U);
 		float fHatch = Noise2((s + t) * 8.0f, (s - t) * 160.0f, 8, 160, 13U);
 		float fLevel = 0.62f + 0.22f * fSheen + 0.10f * fRaised;
-		fLevel += (1.0f - fRaised) * (0.08f * fHatch - 0.10f) + fRaised * 0.03f * fBrushed;
+		fLevel += (1.0f - fRaised) * (0.03f * fHatch + 0.04f * fBrushed - 0.10f) + fRaised * 0.03f * fBrushed;
 		fLevel = fLevel * fDiffuse + 0.9f * fSpecular * (0.3f + 0.7f * fRaised);
 		return Ramp({{0.0f, vec3(0.18f, 0.10f, 0.02f)},
 		             {0.30f, vec3(0.48f, 0.30f, 0.06f)},
@@ -344,14 +344,14 @@ CImage MakeGround()
 				continue;
 			// Irregular outlines: the radius varies with the direction from the centre.
 			float fAngle = std::atan2(p.fOffsetY, p.fOffsetX);
-			float fWobble = 1.0f + 0.22f * std::sin(3.0f * fAngle + float(p.uiCell & 7)) + 0.1f * std::sin(5.0f * fAngle + float(p.uiCell >> 29));
+			float fWobble = 1.0f + 0.12f * std::sin(2.0f * fAngle + float(p.uiCell & 7)) + 0.05f * std::sin(5.0f * fAngle + float(p.uiCell >> 29));
 			float r = (0.16f + 0.14f * float((p.uiCell >> 16) & 0xff) / 255.0f) * fWobble;
 			float d = p.fNearest / r;
 			if (d < 1.0f)
 			{
 				float fTint = float((p.uiCell >> 24) & 0xff) / 255.0f;
-				vec3 vStone = glm::mix(vec3(0.46f, 0.42f, 0.37f), vec3(0.62f, 0.55f, 0.46f), fTint);
-				float fLit = 0.85f + 0.35f * (-p.fOffsetX + p.fOffsetY) / r;
+				vec3 vStone = glm::mix(vec3(0.44f, 0.38f, 0.31f), vec3(0.60f, 0.52f, 0.42f), fTint) * (0.92f + 0.16f * Noise2(s * 160.0f, t * 160.0f, 160, 160, 97U));
+				float fLit = 0.9f + 0.3f * (-p.fOffsetX + p.fOffsetY) / r * std::sqrt(glm::max(0.0f, 1.0f - d * d * 0.5f));
 				c = glm::mix(c, vStone * fLit, Smooth(1.0f, 0.8f, d));
 			}
 			else if (d < 1.3f && p.fOffsetX - p.fOffsetY > 0.0f)
@@ -403,7 +403,7 @@ CImage MakeSun()
 		float fLarge = Fbm2(s * 3.0f, t * 3.0f, 3, 3, 5, 114U);
 		float fFine = Fbm2(s * 32.0f, t * 32.0f, 32, 32, 3, 115U);
 		float fLevel = 0.60f + 0.22f * fLane + 0.08f * fCell + 0.20f * fLarge + 0.06f * fFine - 0.10f * g.fNearest;
-		return Ramp({{0.35f, vec3(0.86f, 0.34f, 0.04f)},
+		return Ramp({{0.35f, vec3(0.92f, 0.42f, 0.05f)},
 		             {0.55f, vec3(0.98f, 0.56f, 0.10f)},
 		             {0.75f, vec3(1.00f, 0.78f, 0.26f)},
 		             {0.95f, vec3(1.00f, 0.95f, 0.62f)}},

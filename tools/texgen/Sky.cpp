@@ -108,7 +108,7 @@ glm::vec3 SkyColour(const glm::vec3& vDirection)
 		float fNear = Smooth(0.08f, 0.4f, fDown);
 		float fRows = Noise2(x * 14.0f, z * 14.0f, 0, 0, 222U + field.uiCell % 3);
 		vGround *= 0.95f + 0.1f * Fbm2(x * 1.2f, z * 1.2f, 0, 0, 3, 224U) + fNear * 0.12f * fRows;
-		float fHedge = 1.0f - Smooth(0.01f, 0.03f + 0.1f * (1.0f - fNear), field.fSecond - field.fNearest);
+		float fHedge = 1.0f - Smooth(0.0f, 0.06f + 0.1f * (1.0f - fNear), field.fSecond - field.fNearest);
 		vGround = glm::mix(vGround, vec3(0.12f, 0.22f, 0.08f), fHedge * (0.3f + 0.6f * fNear));
 		// Right at the horizon the fields are too far off to show at all.
 		float fHaze = glm::max(std::exp(-fDown * 11.0f), 1.0f - Smooth(0.015f, 0.07f, fDown));
