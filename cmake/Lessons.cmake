@@ -24,12 +24,17 @@ function(add_lesson name)
   foreach(file IN LISTS L_SHADERS)
     list(APPEND copies "${src_dir}/data/shaders/${file}=shaders/${file}")
   endforeach()
+  set(producers "")
   foreach(item IN LISTS data_items)
     get_property(src GLOBAL PROPERTY "LESSON_DATA_SOURCE:${item}")
     if(NOT src)
       set(src "${CMAKE_SOURCE_DIR}/data/${item}")
     endif()
     list(APPEND copies "${src}=${item}")
+    get_property(producer GLOBAL PROPERTY "LESSON_DATA_PRODUCER:${item}")
+    if(producer)
+      list(APPEND producers ${producer})
+    endif()
   endforeach()
 
   set(outputs "")
@@ -50,12 +55,21 @@ function(add_lesson name)
   list(TRANSFORM L_FRAMEWORK PREPEND fw_)
   target_link_libraries(${name} PRIVATE ${L_FRAMEWORK} fw_shell)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${run_dir}")
+  if(producers)
+    # Made once by their own target, not by every lesson's copy rules in parallel.
+    list(REMOVE_DUPLICATES producers)
+    add_dependencies(${name} ${producers})
+  endif()
   set_property(GLOBAL APPEND PROPERTY LESSON_TARGETS ${name})
 endfunction()
 
-# Records that data/<item> of the lessons' folders is made from <source>.
+# Records that data/<item> of the lessons' folders is made from <source>,
+# which the optional <target> produces.
 function(register_shared_data item source)
   set_property(GLOBAL PROPERTY "LESSON_DATA_SOURCE:${item}" "${source}")
+  if(ARGC GREATER 2)
+    set_property(GLOBAL PROPERTY "LESSON_DATA_PRODUCER:${item}" "${ARGV2}")
+  endif()
 endfunction()
 
 # add_framework_module(<name> [<library>...]): framework/<name>.cpp and its

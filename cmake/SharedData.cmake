@@ -5,3 +5,24 @@
 register_shared_data(fonts/ComicNeue_Bold.otf /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf)
 register_shared_data(fonts/ComicNeue_LICENSE.txt /usr/share/doc/fonts-comic-neue/copyright)
 register_shared_data_companion(fonts/ComicNeue_Bold.otf fonts/ComicNeue_LICENSE.txt)
+
+# The textures and the sky set, drawn by texgen into the build tree.
+set(generated_dir "${CMAKE_BINARY_DIR}/generated")
+set(generated_images
+  textures/golddiag.jpg textures/snow.jpg textures/box.jpg textures/crate.jpg
+  textures/blueice.jpg textures/ground.jpg textures/rust.jpg textures/sun.jpg
+  textures/grass.jpg textures/metalplate.jpg
+  skyboxes/jajlands1/jajlands1_ft.jpg skyboxes/jajlands1/jajlands1_bk.jpg
+  skyboxes/jajlands1/jajlands1_lf.jpg skyboxes/jajlands1/jajlands1_rt.jpg
+  skyboxes/jajlands1/jajlands1_up.jpg skyboxes/jajlands1/jajlands1_dn.jpg)
+set(generated_files "")
+foreach(image IN LISTS generated_images)
+  list(APPEND generated_files "${generated_dir}/${image}")
+  register_shared_data(${image} "${generated_dir}/${image}" generated_images)
+endforeach()
+add_custom_command(OUTPUT ${generated_files}
+  COMMAND texgen "${generated_dir}"
+  DEPENDS texgen
+  COMMENT "Drawing the textures and the sky set"
+  VERBATIM)
+add_custom_target(generated_images ALL DEPENDS ${generated_files})
