@@ -12,10 +12,12 @@ BLACK = (0, 0, 0)
 # 30 units in front and 1 above its centre, under the perspective of a 1024
 # by 700 window: its centre projects to (512, 322), the top of the ring to
 # about y = 491 and its bottom to about y = 153. The light falls straight
-# down, so the upper side of the top of the ring and the inner, upper side
-# of its bottom are lit brightly.
+# down: the upper side of the ring's top and the inner, upper side of its
+# bottom face it and are lit fully, while the faces turned sideways or
+# towards the camera get only the ambient quarter of the texture's colour.
 HOLE = (512, 322)
-LIT_TORUS = [(512, 530), (512, 185)]
+LIT_UP = [(512, 535), (512, 195)]
+AMBIENT_ONLY = [(330, 320), (694, 320), (512, 150), (512, 480)]
 # Nothing but the clear colour: the corners away from the text and the
 # middle of the left and right edges.
 EMPTY = [(1023, 699), (1023, 0), (1010, 350), (5, 350), (512, 20)]
@@ -53,6 +55,12 @@ def baseline(rows, low, high):
     return min(y for y in range(low, high + 1) if rows.get(y, 0) * 4 >= most)
 
 
+def patch_brightness(frame, x, y, d=4):
+    """Mean of the brightest channel over the square of side 2d + 1 around (x, y)."""
+    values = [max(frame.gl(x + i, y + j)) for i in range(-d, d + 1) for j in range(-d, d + 1)]
+    return sum(values) / len(values)
+
+
 def text_box(frame, x0, x1, y0, y1):
     """(left, bottom, right, top) of the text pixels in the box, or None."""
     xs, ys = [], []
@@ -76,12 +84,17 @@ def address_rows(frame):
 
 
 class Lesson09(LessonTest):
-    def assertTorus(self, frame, hole=HOLE, lit=LIT_TORUS):
-        self.assertColor(frame.gl(*hole), BLACK, msg="the ring's hole")
-        for x, y in lit:
-            self.assertGreater(max(frame.gl(x, y)), 40, "torus lit from above at %d, %d: %s" % (x, y, frame.gl(x, y)))
+    def assertTorus(self, frame, lighting=True):
+        self.assertColor(frame.gl(*HOLE), BLACK, msg="the ring's hole")
         for x, y in EMPTY:
             self.assertColor(frame.gl(x, y), BLACK, msg="background at %d, %d" % (x, y))
+        if not lighting:
+            return
+        # Means over small patches, so that the texture's grain averages out.
+        lit = [patch_brightness(frame, x, y) for x, y in LIT_UP]
+        dim = [patch_brightness(frame, x, y) for x, y in AMBIENT_ONLY]
+        self.assertGreater(min(dim), 10, "torus missing: %s" % dim)
+        self.assertGreater(min(lit), 2.5 * max(dim), "lit from above %s, sideways %s" % (lit, dim))
 
     def assertAddress(self, frame):
         rows = address_rows(frame)
@@ -121,23 +134,26 @@ class Lesson09(LessonTest):
         if os.environ.get("LESSON_FRAME_PNG"):
             frame.save_png(os.environ["LESSON_FRAME_PNG"])
 
-    def test_holding_down_shrinks_the_overlay_to_nothing_and_up_with_down_keeps_it_there(self):
-        # Down from frame 1: frame n is drawn at 25 - n, so frame 25 at 0;
-        # Up joins it from frame 30 on, and the two cancel at 0 too.
+    def test_holding_down_shrinks_the_overlay_to_nothing_and_it_stays_at_0(self):
+        # Down from frame 1: frame n is drawn at 25 - n, so frame 25 at 0.
+        # Up joins Down from frame 30 on; the two cancel at 0 too, and Up
+        # alone then climbs from 0: frame 53 is drawn at 12.
         run = run_lesson(LESSON, """
             hold 1-40 Down
-            hold 30-40 Up
-            save 1 13 25 41
-            quit 41
+            hold 30-52 Up
+            save 1 13 25 41 53
+            quit 53
         """)
         self.assertCleanRun(run, "Core")
-        full, half = overlay_box(run.frames[1]), overlay_box(run.frames[13])
-        self.assertOverlay(run.frames[13], 12)
-        self.assertAlmostEqual(half[2] - 20, (full[2] - 20) * 12 / 24, delta=0.05 * (full[2] - 20))
+        full = overlay_box(run.frames[1])
+        for n in (13, 53):
+            half = overlay_box(run.frames[n])
+            self.assertOverlay(run.frames[n], 12)
+            self.assertAlmostEqual(half[2] - 20, (full[2] - 20) * 12 / 24, delta=0.05 * (full[2] - 20))
         for n in (25, 41):
             self.assertIsNone(overlay_box(run.frames[n]), "overlay visible in frame %d" % n)
             self.assertAddress(run.frames[n])
-            self.assertTorus(run.frames[n], lit=[])
+            self.assertTorus(run.frames[n], lighting=False)
 
     def test_holding_up_grows_the_overlay_and_up_with_down_keeps_its_size(self):
         run = run_lesson(LESSON, """
@@ -177,8 +193,9 @@ class Lesson09(LessonTest):
         self.assertEqual(run.returncode, 0)
         for n in (1, 3):
             frame = run.frames[n]
-            self.assertIsNone(text_box(frame, 0, frame.width, 0, frame.height), "text in frame %d" % n)
-            self.assertTorus(frame, lit=[] if n > 1 else LIT_TORUS)
+            self.assertIsNone(overlay_box(frame), "overlay in frame %d" % n)
+            self.assertIsNone(text_box(frame, 0, 280, 0, 60), "address in frame %d" % n)
+            self.assertTorus(frame)
 
     def test_walking_forward_brings_the_torus_closer(self):
         # 29 steps of 16 ms at 35 units per second: about 16 units nearer.
@@ -195,9 +212,11 @@ class Lesson09(LessonTest):
         self.assertColor(run.frames[31].gl(512, 300), BLACK, msg="the ring's hole, nearer")
 
     def test_escape_ends_the_program_cleanly(self):
+        # Escape, drained in pass 4, posts the quit; SDL hands out events
+        # posted during a drain at the next one, so pass 5 ends the loop.
         run = run_lesson(LESSON, "key 3 Escape\n")
         self.assertCleanRun(run, "Core")
-        self.assertEqual(run.frame_count, 4)
+        self.assertEqual(run.frame_count, 5)
 
 
 if __name__ == "__main__":
