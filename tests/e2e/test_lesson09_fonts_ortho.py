@@ -126,13 +126,13 @@ class Lesson09(LessonTest):
         # "Font Size: 24", the key line, an empty line, the face count: the
         # last printed line lies one empty line further down than the second.
         self.assertEqual(len(lines), 3, lines)
-        step = baseline(text_rows(frame, 0, 500, 560, 700), *lines[0]) - baseline(text_rows(frame, 0, 500, 560, 700), *lines[1])
-        fourth = baseline(text_rows(frame, 0, 500, 560, 700), *lines[2])
+        rows = text_rows(frame, 0, 500, 560, 700)
+        first, second, fourth = (baseline(rows, *line) for line in lines)
+        step = first - second
+        self.assertGreater(step, 0)
         self.assertAlmostEqual(fourth, 666 - 3 * step, delta=2)
         # Nothing but the overlay and the address is drawn left of the ring.
         self.assertIsNone(text_box(frame, 0, 280, 60, 560))
-        if os.environ.get("LESSON_FRAME_PNG"):
-            frame.save_png(os.environ["LESSON_FRAME_PNG"])
 
     def test_holding_down_shrinks_the_overlay_to_nothing_and_it_stays_at_0(self):
         # Down from frame 1: frame n is drawn at 25 - n, so frame 25 at 0.
@@ -181,6 +181,7 @@ class Lesson09(LessonTest):
         frame = run.frames[8]
         self.assertEqual((frame.width, frame.height), (800, 500))
         rows = text_rows(frame, 0, 300, 420, 500)
+        self.assertTrue(rows, "no overlay at the top of the resized window")
         self.assertAlmostEqual(baseline(rows, *bands(rows)[0]), 500 - 10 - 24, delta=2)
         self.assertAddress(frame)
 
@@ -210,6 +211,17 @@ class Lesson09(LessonTest):
         self.assertColor(run.frames[1].gl(512, 582), BLACK)
         self.assertNotEqual(run.frames[31].gl(512, 582), BLACK)
         self.assertColor(run.frames[31].gl(512, 300), BLACK, msg="the ring's hole, nearer")
+
+    def test_torus_turns_edge_on_after_a_quarter_turn(self):
+        # 100 degrees per second of 16 ms frames: frame 57 is drawn 0.896 s
+        # on, at 89.6 degrees, the ring seen edge-on across its hole.
+        run = run_lesson(LESSON, "save 1 57\nquit 57\n")
+        self.assertCleanRun(run, "Core")
+        self.assertColor(run.frames[1].gl(*HOLE), BLACK)
+        self.assertGreater(patch_brightness(run.frames[57], *HOLE), 10)
+        for x, y in AMBIENT_ONLY[:2]:
+            self.assertGreater(patch_brightness(run.frames[1], x, y), 10)
+            self.assertColor(run.frames[57].gl(x, y), BLACK, msg="beside the edge-on ring at %d, %d" % (x, y))
 
     def test_escape_ends_the_program_cleanly(self):
         # Escape, drained in pass 4, posts the quit; SDL hands out events
