@@ -220,7 +220,7 @@ const Look LOOKS[6] = {
 TEST_F(SkyboxTest, EachFaceShowsItsImageWhereAViewerAtTheCentreLooks)
 {
 	std::string sDir = MakeFaceImages("");
-	CSkybox sb;
+	CSkybox sb{}; // zeroed, as a module-level skybox is
 	testing::internal::CaptureStderr();
 	sb.LoadSkybox(sDir + "/", FACE_NAMES[0], FACE_NAMES[1], FACE_NAMES[2], FACE_NAMES[3], FACE_NAMES[4], FACE_NAMES[5]);
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -261,6 +261,30 @@ TEST_F(SkyboxTest, EachFaceShowsItsImageWhereAViewerAtTheCentreLooks)
 		EXPECT_EQ(width1, 0) << FACE_NAMES[k] << " has a mipmap level 1";
 	}
 
+	// Lit vertices of 32 bytes; every normal is the unit vector from the
+	// face's plane towards the centre.
+	glBindVertexArray(sb.uiVAOFaces);
+	for (GLuint a = 0; a < 3; a++)
+	{
+		GLint stride = 0;
+		glGetVertexAttribiv(a, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+		EXPECT_EQ(stride, 32) << "attribute " << a;
+	}
+	float fVertices[24 * 8];
+	glBindBuffer(GL_ARRAY_BUFFER, sb.vboFaces.uiBufferID);
+	glGetBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(fVertices), fVertices);
+	for (int i = 0; i < 24; i++)
+	{
+		glm::vec3 vPosition = glm::make_vec3(&fVertices[8 * i]);
+		glm::vec3 vNormal = glm::make_vec3(&fVertices[8 * i + 5]);
+		int iAxis = i / 8; // front and back: z; left and right: x; top and bottom: y
+		int iPlane = iAxis == 0 ? 2 : iAxis == 1 ? 0 : 1;
+		glm::vec3 vInward(0.0f);
+		vInward[iPlane] = vPosition[iPlane] > 0 ? -1.0f : 1.0f;
+		EXPECT_EQ(std::abs(vPosition[iPlane]), 50.0f) << "vertex " << i;
+		EXPECT_EQ(vNormal, vInward) << "vertex " << i;
+	}
+
 	// Released: its textures, samplers, vertex array and buffer are gone.
 	GLuint uiTexture = sb.tFaceTextures[0].uiTextureID, uiSampler = sb.tFaceTextures[0].uiSamplerID;
 	GLuint uiVAO = sb.uiVAOFaces, uiBuffer = sb.vboFaces.uiBufferID;
@@ -276,7 +300,7 @@ TEST_F(SkyboxTest, AFolderWithoutTheFinalSlashIsJoinedUnchanged)
 	// Only the plainly joined names exist: "<dir>/skyfront.png" and so on.
 	std::string sDir = MakeFaceImages("sky");
 	std::string sFolder = sDir + "/sky";
-	CSkybox sb;
+	CSkybox sb{}; // zeroed, as a module-level skybox is
 	testing::internal::CaptureStderr();
 	sb.LoadSkybox(sFolder, FACE_NAMES[0], FACE_NAMES[1], FACE_NAMES[2], FACE_NAMES[3], FACE_NAMES[4], FACE_NAMES[5]);
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -295,7 +319,7 @@ TEST_F(SkyboxTest, AFolderWithoutTheFinalSlashIsJoinedUnchanged)
 TEST_F(SkyboxTest, TheSkyWritesNoDepthAndLeavesDepthWritesOn)
 {
 	std::string sDir = MakeFaceImages("");
-	CSkybox sb;
+	CSkybox sb{}; // zeroed, as a module-level skybox is
 	sb.LoadSkybox(sDir + "/", FACE_NAMES[0], FACE_NAMES[1], FACE_NAMES[2], FACE_NAMES[3], FACE_NAMES[4], FACE_NAMES[5]);
 
 	for (GLboolean before : {GL_TRUE, GL_FALSE})
@@ -335,7 +359,7 @@ TEST_F(SkyboxTest, AMissingFaceIsReportedAndDrawnWithTextureZeroWhileTheOthersSh
 {
 	std::string sDir = MakeFaceImages("");
 	std::string sMissing = sDir + "/missing.png";
-	CSkybox sb;
+	CSkybox sb{}; // zeroed, as a module-level skybox is
 	testing::internal::CaptureStderr();
 	sb.LoadSkybox(sDir + "/", FACE_NAMES[0], "missing.png", FACE_NAMES[2], FACE_NAMES[3], FACE_NAMES[4], FACE_NAMES[5]);
 	EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to load texture file: " + sMissing + "\n");
