@@ -357,8 +357,9 @@ class Lesson10(LessonTest):
     def test_escape_ends_with_exit_code_0(self):
         run = run_lesson(LESSON, "key 3 Escape\n")
         self.assertCleanRun(run, "Core")
-        # The pass that drains the quit still draws its frame.
-        self.assertEqual(run.frame_count, 4)
+        # Escape, drained in pass 4, posts the quit; SDL hands out events
+        # posted during a drain at the next one, so pass 5 ends the loop.
+        self.assertEqual(run.frame_count, 5)
 
 
 # A solid colour for the rings' image in the ring test: no other object of
