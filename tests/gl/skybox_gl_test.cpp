@@ -1,7 +1,9 @@
 // The skybox against the real context: face images written here, drawn into
 // an offscreen target from the cube's centre.
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <FreeImage.h>
 #include <glm/gtc/matrix_transform.hpp>
@@ -39,17 +41,6 @@ void WriteFaceImage(const std::string& sPath, int k)
 	}
 	ASSERT_TRUE(FreeImage_Save(FIF_PNG, image, sPath.c_str(), 0)) << sPath;
 	FreeImage_Unload(image);
-}
-
-// A folder of the six images; each file name is the prefix followed by the
-// face's name.
-std::string MakeFaceImages(const std::string& sPrefix)
-{
-	char sTemplate[] = "/tmp/skybox-test-XXXXXX";
-	std::string sDir = mkdtemp(sTemplate);
-	for (int k = 0; k < 6; k++)
-		WriteFaceImage(sDir + "/" + sPrefix + FACE_NAMES[k], k);
-	return sDir;
 }
 
 GLuint Compile(GLenum type, const char* source)
@@ -129,6 +120,8 @@ protected:
 
 	void TearDown() override
 	{
+		for (const std::string& sDir : sDirs)
+			std::filesystem::remove_all(sDir);
 		glDisable(GL_CULL_FACE);
 		glBindFramebuffer(GL_FRAMEBUFFER, 0);
 		glDeleteFramebuffers(1, &uiFramebuffer);
@@ -158,6 +151,19 @@ protected:
 		return glm::ivec3(rgba[0], rgba[1], rgba[2]);
 	}
 
+	// A folder of the six images; each file name is the prefix followed by
+	// the face's name.
+	std::string MakeFaceImages(const std::string& sPrefix)
+	{
+		char sTemplate[] = "/tmp/skybox-test-XXXXXX";
+		std::string sDir = mkdtemp(sTemplate);
+		sDirs.push_back(sDir);
+		for (int k = 0; k < 6; k++)
+			WriteFaceImage(sDir + "/" + sPrefix + FACE_NAMES[k], k);
+		return sDir;
+	}
+
+	std::vector<std::string> sDirs;
 	TestProgram program;
 	GLuint uiFramebuffer = 0, uiRenderbuffers[2] = {0, 0};
 };
