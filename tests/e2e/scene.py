@@ -104,7 +104,7 @@ class Triangle:
 
     def weights(self, x, y):
         """Screen-space barycentric weights of (x, y), or None if degenerate."""
-        if abs(self.area) < 1e-9:
+        if abs(self.area) < 1e-6:
             return None
         (ax, ay), (bx, by), (cx, cy) = self.points
         l1 = ((cx - bx) * (y - by) - (x - bx) * (cy - by)) / self.area
@@ -112,9 +112,10 @@ class Triangle:
         return (l1, l2, 1 - l1 - l2)
 
     def edge_distance(self, x, y):
-        """Signed distance in pixels to the nearest edge, positive inside."""
-        if abs(self.area) < 1e-9:
-            return -1.0
+        """Signed distance in pixels to the nearest edge, positive inside.
+        A triangle seen edge-on covers nothing."""
+        if abs(self.area) < 1e-6:
+            return -math.inf
         sign = 1 if self.area > 0 else -1
         best = None
         for i in range(3):

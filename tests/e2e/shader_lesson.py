@@ -99,7 +99,7 @@ class ShaderLessonTest(LessonTest):
         for name, prepare, messages, links in self.BAD_INPUT:
             with self.subTest(name):
                 run = run_lesson(self.LESSON, "save %d\nquit %d\n" % (frames, frames - 1), prepare=prepare)
-                self.assertEqual(run.returncode, 0)
+                self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
                 self.assertEqual(run.stdout_lines[0], "Starting Application")
                 self.assertEqual(run.stdout_lines[2:], ["Initialized scene with no errors"])
                 rest = self.assertShaderMessages(run.stderr_lines, messages)
