@@ -3,7 +3,7 @@ import os
 import unittest
 
 import scene
-from lessonrun import run_lesson, frames_logged, wait_for, x_window, x_title
+from lessonrun import run_lesson, wait_for, x_window, x_title
 from shader_lesson import ShaderLessonTest
 
 LESSON = "lesson04_going_3d"
