@@ -1,0 +1,12 @@
+#version 330 core
+
+layout (location = 0) in vec3 inPosition;
+layout (location = 1) in vec3 inColor;
+
+smooth out vec3 theColor;
+
+void main()
+{
+	gl_Position = vec4(inPosition, 1.0);
+	theColor = inColor;
+}
