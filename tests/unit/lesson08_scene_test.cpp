@@ -56,7 +56,7 @@ TEST(Lesson08Sun, PositionDirectionAndSkyAtTheSunsAngles)
 		{3.1415927f, {-70.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0.0f, "horizon in -X, pi"},
 		{-0.5235988f, {60.621778f, -35.0f, 0.0f}, {-0.8660254f, 0.5f, 0.0f}, 0.0f, "below, -pi/6"},
 		{4.712389f, {0.0f, -70.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, "straight below, 3pi/2"},
-		{7.0685835f, {0.0f, 70.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 0.9f, "no wrap needed, 5pi/2"},
+		{2.3561945f, {-49.497475f, 49.497475f, 0.0f}, {0.70710677f, -0.70710677f, 0.0f}, 0.63639605f, "past the top, 3pi/4"},
 	};
 	for (auto& c : cases)
 	{
