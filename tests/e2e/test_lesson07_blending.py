@@ -191,7 +191,8 @@ class Scene:
         return here
 
     @staticmethod
-    def color(trace, crate=CRATE, order=None):
+    def color(trace, crate=CRATE, reverse=False):
+        """The modelled colour: the opaque thing, then the boxes over it in list order (or reversed)."""
         opaque, boxes = trace
         if opaque[0] == "clear":
             c = CLEAR
@@ -199,16 +200,15 @@ class Scene:
             c = crate
         else:
             c = QUADRANTS[(int(opaque[3]), int(opaque[4]))]
-        for i in (order or sorted)(boxes):
-            box, alpha = BOX_COLORS[i]
-            for face in range(2):  # front and back face: no culling, no depth writes
-                c = tuple(alpha * box[k] + (1 - alpha) * c[k] for k in range(3))
+        for i in (reversed(boxes) if reverse else boxes):
+            c = blend(c, *BOX_COLORS[i])
         return c
 
 
-def blend(over, box, alpha, faces=2):
+def blend(over, box, alpha):
+    """A box's colour over another: twice, for its front and back face (no culling, no depth writes)."""
     c = over
-    for face in range(faces):
+    for face in range(2):
         c = tuple(alpha * box[k] + (1 - alpha) * c[k] for k in range(3))
     return c
 
@@ -253,7 +253,6 @@ class Lesson07(SceneTest):
         # Escape's quit is pushed during the drain of pass 25; SDL's poll
         # returns it in the next pass, which still renders.
         self.assertEqual(run.frame_count, 26)
-        run.frames[24].save_png(os.path.join(os.path.dirname(run.outdir), "lesson07_frame24.png"))
 
         scenes = {1: Scene(1, 25), 24: Scene(24, 25)}
         checked = 0
@@ -284,8 +283,7 @@ class Lesson07(SceneTest):
             scene = Scene(n, 25)
             traces = self.assertScene(run.frames[n], scene, need=(box_over_crate, box_over_ground))
             # Where crate 1 stands in front of box 0 its colour is untinted.
-            hidden = [p for p, t in traces.items() if t == (("crate", 1), ())
-                      and scene.hit("box", 0, *p)]
+            hidden = [p for p, t in traces.items() if t == (("crate", 1), ()) and scene.hit("box", 0, *p)]
             self.assertGreater(len(hidden), 20, "frame %d" % n)
             for p in hidden:
                 self.assertColor(run.frames[n].gl(*p), CRATE)
@@ -321,7 +319,7 @@ class Lesson07(SceneTest):
         self.assertGreater(len(both), 20)
         for p, t in both.items():
             self.assertLess(scene.hit("box", 0, *p)[1], scene.hit("box", 1, *p)[0])
-            wrong = Scene.color(t, order=lambda b: sorted(b, reverse=True))
+            wrong = Scene.color(t, reverse=True)
             self.assertFalse(all(abs(wrong[k] - Scene.color(t)[k]) <= 6 for k in range(3)))
 
 
