@@ -20,7 +20,7 @@ SHOTS = {
     "lesson05_indexed_drawing": (60, ""),
     "lesson06_textures": (40, ""),
     "lesson07_blending": (60, ""),
-    "lesson08_simple_lighting": (90, "hold 2-30 Right\n"),
+    "lesson08_simple_lighting": (200, "hold 2-190 S\n"),
     "lesson09_fonts_ortho": (60, ""),
     "lesson10_skybox": (60, "motion 10 -25 0\n"),
 }
