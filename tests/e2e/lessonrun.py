@@ -293,6 +293,30 @@ def wm_close(display, window):
     subprocess.run([tool, window], check=True, env={"DISPLAY": display})
 
 
+def at_sync(run, name, timeout=30):
+    """Waits until the program stands at the script's `sync` of that name."""
+    path = os.path.join(run.outdir, "frames.log")
+
+    def reached():
+        if not os.path.exists(path):
+            return False
+        with open(path) as f:
+            return any(line.rstrip("\n") == "sync " + name for line in f)
+    wait_for(reached, timeout, interval=0.01)
+
+
+def release(run, name):
+    """Lets the program go on from the script's `sync` of that name."""
+    open(os.path.join(run.outdir, name), "w").close()
+
+
+def x_capture(display, window, path):
+    """The window's content as the X server shows it, as a Frame."""
+    subprocess.run(["import", "-window", window, "-depth", "8", "ppm:" + path], check=True,
+                   env={"DISPLAY": display, "PATH": os.environ.get("PATH", "")})
+    return Frame(path)
+
+
 def x_title(display, window):
     r = subprocess.run(["xprop", "-id", window, "_NET_WM_NAME"], capture_output=True, text=True, check=True,
                        env={"DISPLAY": display, "PATH": os.environ.get("PATH", "")})

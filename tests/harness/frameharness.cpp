@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <cstdio>
@@ -32,7 +33,7 @@ struct HeldKey
 
 struct Action
 {
-	std::string sKind;              // key, keyup, motion, resize, event, quit, pause
+	std::string sKind;              // key, keyup, motion, resize, event, quit, pause, sync
 	std::vector<std::string> args;
 };
 
@@ -145,7 +146,7 @@ void Load()
 			h.held.push_back(k);
 		}
 		else if (cmd == "key" || cmd == "keyup" || cmd == "motion" || cmd == "resize" ||
-			cmd == "event" || cmd == "quit" || cmd == "pause")
+			cmd == "event" || cmd == "quit" || cmd == "pause" || cmd == "sync")
 		{
 			need(2);
 			Action a;
@@ -293,6 +294,23 @@ void RunAction(const Action& a)
 		if (a.args.empty())
 			Fail("pause needs milliseconds");
 		h.uiExtra += strtoull(a.args[0].c_str(), nullptr, 10);
+	}
+	else if (a.sKind == "sync")
+	{
+		// The program stands still (its clock too) until the test creates the
+		// named file, so that input given meanwhile through the X server is
+		// drained in the next pass, at a frame known in advance.
+		if (a.args.empty())
+			Fail("sync needs a name");
+		fprintf(h.log, "sync %s\n", a.args[0].c_str());
+		std::string path = h.sOut + "/" + a.args[0];
+		timespec tick = {0, 2000000};
+		for (int i = 0; access(path.c_str(), F_OK) != 0; i++)
+		{
+			if (i > 30000)
+				Fail("no release of sync " + a.args[0] + " within 60 s");
+			nanosleep(&tick, nullptr);
+		}
 	}
 }
 

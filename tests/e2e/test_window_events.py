@@ -1,0 +1,215 @@
+"""Window events through the real X server, for every lesson built.
+
+Each lesson is resized small and large, gets a size of zero, is minimised
+(unmapped) and restored, loses the focus to another client's window for
+more than a second and gets it back, is exposed while inactive, and ends by
+Escape or the close button. The X input is given while the program stands at
+a `sync` of its script, so it lands at a frame known in advance; after every
+event the frames (and, after an expose, the window as the X server shows it)
+are checked with the lesson's own probes.
+
+WINDOW_EVENTS_LESSON names the one lesson to run; without it every lesson
+built runs.
+"""
+import os
+import re
+import shutil
+import subprocess
+import unittest
+
+import test_lesson01_window as l01
+import test_lesson02_first_triangle as l02
+from lessonrun import (BUILD_DIR, LessonTest, at_sync, close_enough, release, run_lesson, wm_close,
+                       x_capture, x_window, xdotool)
+
+XCOVER = os.environ.get("XCOVER") or os.path.join(BUILD_DIR, "tests", "xcover")
+
+
+def picture_01(test, frame):
+    off = frame.count(lambda p: not close_enough(p, l01.SKY_BLUE), step=3)
+    test.assertEqual(off, 0, "pixels that are not sky blue in " + frame.path)
+
+
+def picture_02(test, frame):
+    for x, y in l02.INSIDE:
+        test.assertColor(frame.gl(*l02.to_pixel(frame, x, y)), l02.WHITE, msg="inside at %s, %s" % (x, y))
+    for x, y in l02.OUTSIDE:
+        test.assertColor(frame.gl(*l02.to_pixel(frame, x, y)), l02.SKY_BLUE, msg="outside at %s, %s" % (x, y))
+
+
+class Lesson:
+    def __init__(self, title, profile, picture, escape_quits, animated):
+        self.title = title              # the window title, to find the window by
+        self.profile = profile          # of the context, as the version line names it
+        self.picture = picture          # (test, frame): asserts that the frame shows the scene
+        self.escape_quits = escape_quits
+        self.animated = animated        # consecutive frames differ without any input
+
+
+LESSONS = {
+    "lesson01_window": Lesson(l01.TITLE, "Compatibility", picture_01, escape_quits=False, animated=False),
+    "lesson02_first_triangle": Lesson(l02.TITLE, "Compatibility", picture_02, escape_quits=False, animated=False),
+}
+
+
+def lessons_to_run():
+    one = os.environ.get("WINDOW_EVENTS_LESSON")
+    if one:
+        return [one]
+    root = os.path.join(BUILD_DIR, "lessons")
+    return sorted(n for n in os.listdir(root) if os.path.isfile(os.path.join(root, n, n)))
+
+
+def log_kinds(run, first_line, last_line):
+    """The log lines from one line to another, with their numbers and ticks cut off."""
+    lines = run.log[run.log.index(first_line):run.log.index(last_line) + 1]
+    return [re.sub(r" \d+ ticks \d+$| ticks \d+$| \d+ ticks \d+ wall .*$", "", l) for l in lines]
+
+
+def frame_line(run, n):
+    return next(l for l in run.log if l.startswith("frame %d " % n))
+
+
+class WindowEvents(LessonTest):
+    def run_each(self, case):
+        for name in lessons_to_run():
+            with self.subTest(lesson=name):
+                self.assertIn(name, LESSONS, "no probes for " + name + " in this module's table")
+                case(name, LESSONS[name])
+
+    def run_lesson(self, name, script, interact):
+        run = run_lesson(name, script, interact=interact)
+        self.addCleanup(shutil.rmtree, os.path.dirname(run.outdir), True)
+        return run
+
+    def assertSize(self, frame, size):
+        self.assertEqual((frame.width, frame.height), size, frame.path)
+
+    def test_resized_small_and_large_size_zero_minimised_restored_then_closed(self):
+        self.run_each(self.resize_case)
+
+    def resize_case(self, name, lesson):
+        shown = {}
+
+        def interact(proc, display, run):
+            window = x_window(display, re.escape(lesson.title))
+            at_sync(run, "small")
+            xdotool(display, "windowsize", "--sync", window, "320", "240")
+            release(run, "small")
+            at_sync(run, "large")
+            xdotool(display, "windowmove", "--sync", window, "0", "0")
+            xdotool(display, "windowsize", "--sync", window, "1280", "1024")
+            release(run, "large")
+            # Minimised: X has no window of size 0, the window is unmapped.
+            at_sync(run, "hide")
+            xdotool(display, "windowunmap", "--sync", window)
+            release(run, "hide")
+            at_sync(run, "show")
+            xdotool(display, "windowmap", "--sync", window)
+            release(run, "show")
+            at_sync(run, "refocus")
+            shown["after map"] = x_capture(display, window, os.path.join(run.outdir, "shown.ppm"))
+            xdotool(display, "windowfocus", "--sync", window)
+            release(run, "refocus")
+            at_sync(run, "restore")
+            xdotool(display, "windowsize", "--sync", window, "1024", "700")
+            release(run, "restore")
+            at_sync(run, "close")
+            wm_close(display, window)
+            release(run, "close")
+
+        run = self.run_lesson(name, """
+            save 1 6 9 12 13 16
+            sync 5 small
+            sync 8 large
+            event 11 size_changed 0 0
+            sync 12 hide
+            event s2 size_changed 0 0
+            sync s3 show
+            sync s5 refocus
+            sync 15 restore
+            sync 17 close
+        """, interact)
+        self.assertCleanRun(run, lesson.profile)
+        # The close is drained in the pass after the sync; that pass still renders.
+        self.assertEqual(run.frame_count, 18)
+        for n, size in ((1, (1024, 700)), (6, (320, 240)), (9, (1280, 1024)), (12, (1280, 1024)),
+                        (13, (1280, 1024)), (16, (1024, 700))):
+            with self.subTest(frame=n):
+                self.assertSize(run.frames[n], size)
+                lesson.picture(self, run.frames[n])
+        # Unmapped: the focus goes, the passes sleep; mapped again: the exposed
+        # window shows the last frame again without a new one being drawn.
+        self.assertEqual(log_kinds(run, "sync hide", frame_line(run, 13)),
+                         ["sync hide", "focus lost", "sleep", "sleep", "sleep", "sync show", "inactive swap",
+                          "sleep", "sleep", "sync refocus", "focus gained", "frame"])
+        self.assertSize(shown["after map"], (1280, 1024))
+        lesson.picture(self, shown["after map"])
+
+    def test_focus_lost_for_seconds_exposed_regained_without_a_jump_then_escape(self):
+        self.run_each(self.focus_case)
+
+    def focus_case(self, name, lesson):
+        shown = {}
+
+        def interact(proc, display, run):
+            window = x_window(display, re.escape(lesson.title))
+            at_sync(run, "lose")
+            # Another client's window over part of this one takes the focus.
+            with subprocess.Popen([XCOVER, "300", "300", "400", "300"], env={"DISPLAY": display},
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True) as cover:
+                self.assertTrue(cover.stdout.readline().startswith("0x"))
+                release(run, "lose")
+                at_sync(run, "uncover")
+            # Gone, it gives the focus back to the root, not to this window.
+            release(run, "uncover")
+            at_sync(run, "refocus")
+            shown["after expose"] = x_capture(display, window, os.path.join(run.outdir, "shown.ppm"))
+            xdotool(display, "windowfocus", "--sync", window)
+            release(run, "refocus")
+            at_sync(run, "escape")
+            xdotool(display, "key", "Escape")
+            release(run, "escape")
+            if not lesson.escape_quits:
+                at_sync(run, "close")
+                self.assertIsNone(proc.poll(), "Escape ended " + name)
+                wm_close(display, window)
+                release(run, "close")
+
+        script = """
+            save 29 30 31 32
+            sync 30 lose
+            sync s8 uncover
+            sync s10 refocus
+            sync 40 escape
+        """
+        if not lesson.escape_quits:
+            script += "sync 50 close\n"
+        run = self.run_lesson(name, script, interact)
+        self.assertCleanRun(run, lesson.profile)
+        self.assertEqual(run.frame_count, 51 if not lesson.escape_quits else 41)
+
+        # Ten idle sleeps of 200 ms out of focus, an expose among them, no
+        # frame until the focus comes back through X.
+        self.assertEqual(log_kinds(run, frame_line(run, 30), frame_line(run, 31)),
+                         ["frame", "sync lose", "focus lost"] + ["sleep"] * 8 + ["sync uncover", "inactive swap"] +
+                         ["sleep"] * 2 + ["sync refocus", "focus gained", "frame"])
+        self.assertEqual(run.ticks[31], run.ticks[30] + 16 + 10 * 200)
+        self.assertSize(shown["after expose"], (1024, 700))
+        lesson.picture(self, shown["after expose"])
+
+        frames = [run.frames[n] for n in (29, 30, 31, 32)]
+        for frame in frames[2:]:
+            lesson.picture(self, frame)
+        same = [a.data == b.data for a, b in zip(frames, frames[1:])]
+        if lesson.animated:
+            # The first frame after the gain has an interval of 0: it repeats
+            # one neighbour exactly and differs from the other by one step.
+            self.assertFalse(same[0], "no animation between frames 29 and 30")
+            self.assertEqual(same[1:].count(True), 1, "frames 30, 31, 32: a jump after the focus gain")
+        else:
+            self.assertEqual(same, [True, True, True])
+
+
+if __name__ == "__main__":
+    unittest.main()
