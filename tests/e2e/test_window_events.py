@@ -19,36 +19,124 @@ import unittest
 
 import test_lesson01_window as l01
 import test_lesson02_first_triangle as l02
-from lessonrun import (BUILD_DIR, LessonTest, at_sync, close_enough, release, run_lesson, wm_close,
-                       x_capture, x_window, xdotool)
+import test_lesson03_shaders as l03
+import test_lesson04_going_3d as l04
+import test_lesson05_indexed_drawing as l05
+import test_lesson06_textures as l06
+import test_lesson09_fonts_ortho as l09
+import test_lesson10_skybox as l10
+from lessonrun import (BUILD_DIR, at_sync, close_enough, release, run_lesson, wm_close, x_capture, x_window,
+                       xdotool)
+from shader_lesson import ShaderLessonTest
 
 XCOVER = os.environ.get("XCOVER") or os.path.join(BUILD_DIR, "tests", "xcover")
 
+# Each picture check takes the frame and the frame of an uninterrupted run
+# whose state it shows (the scenes draw with the state that the frames
+# before reached, and the first frame after a focus gain adds nothing).
 
-def picture_01(test, frame):
+
+def picture_01(test, frame, n):
     off = frame.count(lambda p: not close_enough(p, l01.SKY_BLUE), step=3)
     test.assertEqual(off, 0, "pixels that are not sky blue in " + frame.path)
 
 
-def picture_02(test, frame):
+def picture_02(test, frame, n):
     for x, y in l02.INSIDE:
         test.assertColor(frame.gl(*l02.to_pixel(frame, x, y)), l02.WHITE, msg="inside at %s, %s" % (x, y))
     for x, y in l02.OUTSIDE:
         test.assertColor(frame.gl(*l02.to_pixel(frame, x, y)), l02.SKY_BLUE, msg="outside at %s, %s" % (x, y))
 
 
+def sample_step(frame):
+    """A grid as fine, relative to the window, as the lessons' own at 1024 wide."""
+    return max(2, frame.width * 8 // 1024)
+
+
+def picture_03(test, frame, n):
+    test.assertPicture(frame, l03.shape_triangles(frame.width, frame.height), lambda c: c, step=sample_step(frame))
+
+
+def picture_04(test, frame, n):
+    a = l04.angle_of_frame(n, 16)
+    test.assertPicture(frame, l04.pyramid_triangles(a, frame.width, frame.height), lambda c: c,
+                       step=sample_step(frame))
+
+
+def picture_05(test, frame, n):
+    a = max(0, n - 2) * 0.016 * l05.RATE
+    test.assertPicture(frame, l05.heightmap_triangles(a, frame.width, frame.height), lambda t: l05.height_color(t[0]),
+                       step=sample_step(frame))
+
+
+# Lesson 06 turns only under the arrow keys: held for frames 2 to 4 of 40 ms.
+HELD_06 = lambda n: {"Up", "Right"} if 2 <= n <= 4 else set()
+
+
+def picture_06(test, frame, n):
+    cube, pyramid = l06.angles(40, n, HELD_06)[0][n]
+    l06.Lesson06().assertScene(frame, cube, pyramid, grid=max(4, frame.width // 64))
+
+
+def picture_09(test, frame, n):
+    w, h = frame.width, frame.height
+    # The ring's hole and its lit lower side lie on the middle column, at
+    # heights in proportion to the window's.
+    test.assertColor(frame.gl(w // 2, l09.HOLE[1] * h // 700), l09.BLACK, msg="the ring's hole")
+    test.assertGreater(l09.patch_brightness(frame, w // 2, l09.LIT_UP[1][1] * h // 700), 10, "torus missing")
+    for x, y in ((w - 1, h - 1), (w - 1, 0), (w - 5, h // 2)):
+        test.assertColor(frame.gl(x, y), l09.BLACK, msg="background at %d, %d" % (x, y))
+    # The overlay keeps the top left corner, the address the bottom left.
+    top = l09.text_rows(frame, 0, min(w, 500), h - 70, h)
+    test.assertAlmostEqual(l09.baseline(top, *l09.bands(top)[0]), h - 10 - 24, delta=2)
+    test.assertAlmostEqual(l09.text_box(frame, 0, min(w, 500), h - 70, h)[0], 20, delta=3)
+    l09.Lesson09().assertAddress(frame)
+
+
+SKY_10 = None
+
+
+def picture_10(test, frame, n):
+    global SKY_10
+    if SKY_10 is None:
+        l10.Lesson10.setUpClass()
+        SKY_10 = l10.Lesson10()
+    # Turned round after the first frame, towards the spinning rings.
+    view = l10.View() if n == 1 else l10.View(heading=180)
+    SKY_10.assertSky(frame, view, step=max(6, frame.width * 24 // 1024), faces={"bk"} if n == 1 else {"ft"})
+    # Below the rings, which are dark in places too.
+    dark = [(x, y) for y in range(0, 60) for x in range(0, min(frame.width, 420))
+            if close_enough(frame.gl(x, y), l10.TEXT_COLOUR)]
+    test.assertGreater(len(dark), 300, "no address at the bottom left")
+    test.assertLessEqual(abs(min(x for x, _ in dark) - 21), 3)
+    test.assertLessEqual(abs(min(y for _, y in dark) - 20), 10)
+    test.assertLess(max(y for _, y in dark), 50)
+
+
 class Lesson:
-    def __init__(self, title, profile, picture, escape_quits, animated):
+    def __init__(self, title, profile, picture, escape_quits, animated, script="", step=16, prepare=None):
         self.title = title              # the window title, to find the window by
         self.profile = profile          # of the context, as the version line names it
-        self.picture = picture          # (test, frame): asserts that the frame shows the scene
+        self.picture = picture
         self.escape_quits = escape_quits
-        self.animated = animated        # consecutive frames differ without any input
+        self.animated = animated        # consecutive frames differ without any event
+        self.script = script            # more script lines, for the motion
+        self.step = step
+        self.prepare = prepare
 
 
 LESSONS = {
     "lesson01_window": Lesson(l01.TITLE, "Compatibility", picture_01, escape_quits=False, animated=False),
     "lesson02_first_triangle": Lesson(l02.TITLE, "Compatibility", picture_02, escape_quits=False, animated=False),
+    "lesson03_shaders": Lesson(l03.TITLE, "Core", picture_03, escape_quits=False, animated=False),
+    "lesson04_going_3d": Lesson(l04.TITLE, "Core", picture_04, escape_quits=True, animated=True),
+    "lesson05_indexed_drawing": Lesson(l05.TITLE, "Core", picture_05, escape_quits=True, animated=True),
+    "lesson06_textures": Lesson(l06.TITLE, "Core", picture_06, escape_quits=True, animated=True,
+                                script="step 40\nhold 2-4 Up\nhold 2-4 Right\n", step=40,
+                                prepare=l06.stand_in_images),
+    "lesson09_fonts_ortho": Lesson(l09.TITLE, "Core", picture_09, escape_quits=True, animated=True),
+    "lesson10_skybox": Lesson(l10.TITLE, "Core", picture_10, escape_quits=True, animated=True,
+                              script="motion 1 180 0\n"),
 }
 
 
@@ -70,15 +158,15 @@ def frame_line(run, n):
     return next(l for l in run.log if l.startswith("frame %d " % n))
 
 
-class WindowEvents(LessonTest):
+class WindowEvents(ShaderLessonTest):
     def run_each(self, case):
         for name in lessons_to_run():
             with self.subTest(lesson=name):
                 self.assertIn(name, LESSONS, "no probes for " + name + " in this module's table")
                 case(name, LESSONS[name])
 
-    def run_lesson(self, name, script, interact):
-        run = run_lesson(name, script, interact=interact)
+    def run_lesson(self, lesson, name, script, interact):
+        run = run_lesson(name, lesson.script + script, prepare=lesson.prepare, interact=interact)
         self.addCleanup(shutil.rmtree, os.path.dirname(run.outdir), True)
         return run
 
@@ -118,7 +206,7 @@ class WindowEvents(LessonTest):
             wm_close(display, window)
             release(run, "close")
 
-        run = self.run_lesson(name, """
+        run = self.run_lesson(lesson, name, """
             save 1 6 9 12 13 16
             sync 5 small
             sync 8 large
@@ -137,14 +225,15 @@ class WindowEvents(LessonTest):
                         (13, (1280, 1024)), (16, (1024, 700))):
             with self.subTest(frame=n):
                 self.assertSize(run.frames[n], size)
-                lesson.picture(self, run.frames[n])
+                # Frame 13 is the first after the focus came back.
+                lesson.picture(self, run.frames[n], n if n <= 13 else n - 1)
         # Unmapped: the focus goes, the passes sleep; mapped again: the exposed
         # window shows the last frame again without a new one being drawn.
         self.assertEqual(log_kinds(run, "sync hide", frame_line(run, 13)),
                          ["sync hide", "focus lost", "sleep", "sleep", "sleep", "sync show", "inactive swap",
                           "sleep", "sleep", "sync refocus", "focus gained", "frame"])
         self.assertSize(shown["after map"], (1280, 1024))
-        lesson.picture(self, shown["after map"])
+        lesson.picture(self, shown["after map"], 12)
 
     def test_focus_lost_for_seconds_exposed_regained_without_a_jump_then_escape(self):
         self.run_each(self.focus_case)
@@ -185,22 +274,25 @@ class WindowEvents(LessonTest):
         """
         if not lesson.escape_quits:
             script += "sync 50 close\n"
-        run = self.run_lesson(name, script, interact)
+        run = self.run_lesson(lesson, name, script, interact)
         self.assertCleanRun(run, lesson.profile)
-        self.assertEqual(run.frame_count, 51 if not lesson.escape_quits else 41)
+        # Escape's quit is drained in the pass after the sync or, posted
+        # behind SDL's end-of-poll marker, in the one after; either renders.
+        self.assertIn(run.frame_count, (41, 42) if lesson.escape_quits else (51,))
 
         # Ten idle sleeps of 200 ms out of focus, an expose among them, no
         # frame until the focus comes back through X.
         self.assertEqual(log_kinds(run, frame_line(run, 30), frame_line(run, 31)),
                          ["frame", "sync lose", "focus lost"] + ["sleep"] * 8 + ["sync uncover", "inactive swap"] +
                          ["sleep"] * 2 + ["sync refocus", "focus gained", "frame"])
-        self.assertEqual(run.ticks[31], run.ticks[30] + 16 + 10 * 200)
+        self.assertEqual(run.ticks[31], run.ticks[30] + lesson.step + 10 * 200)
         self.assertSize(shown["after expose"], (1024, 700))
-        lesson.picture(self, shown["after expose"])
+        lesson.picture(self, shown["after expose"], 30)
 
         frames = [run.frames[n] for n in (29, 30, 31, 32)]
-        for frame in frames[2:]:
-            lesson.picture(self, frame)
+        lesson.picture(self, frames[0], 29)
+        lesson.picture(self, frames[2], 31)
+        lesson.picture(self, frames[3], 31)
         same = [a.data == b.data for a, b in zip(frames, frames[1:])]
         if lesson.animated:
             # The first frame after the gain has an interval of 0: it repeats
