@@ -11,6 +11,7 @@ are checked with the lesson's own probes.
 WINDOW_EVENTS_LESSON names the one lesson to run; without it every lesson
 built runs.
 """
+import math
 import os
 import re
 import shutil
@@ -23,6 +24,8 @@ import test_lesson03_shaders as l03
 import test_lesson04_going_3d as l04
 import test_lesson05_indexed_drawing as l05
 import test_lesson06_textures as l06
+import test_lesson07_blending as l07
+import test_lesson08_simple_lighting as l08
 import test_lesson09_fonts_ortho as l09
 import test_lesson10_skybox as l10
 from lessonrun import (BUILD_DIR, at_sync, close_enough, release, run_lesson, wm_close, x_capture, x_window,
@@ -76,6 +79,42 @@ HELD_06 = lambda n: {"Up", "Right"} if 2 <= n <= 4 else set()
 def picture_06(test, frame, n):
     cube, pyramid = l06.angles(40, n, HELD_06)[0][n]
     l06.Lesson06().assertScene(frame, cube, pyramid, grid=max(4, frame.width // 64))
+
+
+class model_size:
+    """Lesson 07's model is written for the start size: it follows another
+    size through its two module constants."""
+
+    def __init__(self, frame):
+        self.size = frame.width, frame.height
+
+    def __enter__(self):
+        self.saved = l07.WIDTH, l07.HEIGHT
+        l07.WIDTH, l07.HEIGHT = self.size
+
+    def __exit__(self, *exc):
+        l07.WIDTH, l07.HEIGHT = self.saved
+
+
+def picture_07(test, frame, n):
+    with model_size(frame):
+        l07.SceneTest().assertScene(frame, l07.Scene(n, 16))
+
+
+def picture_08(test, frame, n):
+    w, h = frame.width, frame.height
+    # The sky follows the sun from the second frame on; the sun stays at
+    # 45 degrees without the arrow keys.
+    sky = l08.sky(math.pi / 4) if n > 1 else (0, 0, 0)
+    for x, y in l08.SKY_POINTS:
+        test.assertColor(frame.gl(x * w // 1024, y * h // 700), sky, msg="sky at %d, %d of 1024 by 700" % (x, y))
+    seen = 0
+    for name, (point, normal, colour) in l08.FACES.items():
+        px, py = l08.to_pixel(point, l08.START_EYE, l08.START_LOOK, w, h)
+        if 0 <= px < w and 0 <= py < h:  # a narrower window leaves some out
+            test.assertColor(frame.gl(px, py), l08.lit(colour, normal, math.pi / 4), msg=name)
+            seen += 1
+    test.assertGreaterEqual(seen, 2)
 
 
 def picture_09(test, frame, n):
@@ -134,6 +173,10 @@ LESSONS = {
     "lesson06_textures": Lesson(l06.TITLE, "Core", picture_06, escape_quits=True, animated=True,
                                 script="step 40\nhold 2-4 Up\nhold 2-4 Right\n", step=40,
                                 prepare=l06.stand_in_images),
+    "lesson07_blending": Lesson(l07.TITLE, "Core", picture_07, escape_quits=True, animated=True,
+                                prepare=l07.flat_images()),
+    "lesson08_simple_lighting": Lesson(l08.TITLE, "Core", picture_08, escape_quits=True, animated=True,
+                                       prepare=l08.plain_images),
     "lesson09_fonts_ortho": Lesson(l09.TITLE, "Core", picture_09, escape_quits=True, animated=True),
     "lesson10_skybox": Lesson(l10.TITLE, "Core", picture_10, escape_quits=True, animated=True,
                               script="motion 1 180 0\n"),
