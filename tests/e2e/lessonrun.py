@@ -111,7 +111,11 @@ class Display:
     The display number is drawn at random from a wide range rather than taken
     as the lowest free one: an Xvfb that is shutting down removes its socket
     after its lock, so a new server that took over the same number at once
-    would lose its socket."""
+    would lose its socket. It never resets: by default a server resets when
+    its last client leaves, and a program that connects meanwhile (while an
+    interact callback's xdotool comes and goes) can fail to open the display:
+    SDL's video start fails, SDL_CreateWindow starts it again, and the GL
+    attributes set in between are lost (a compatibility context)."""
 
     def __init__(self, width=1280, height=1024):
         rnd = random.SystemRandom()
@@ -120,7 +124,8 @@ class Display:
             if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
                 continue
             self.proc = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp"],
+                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp",
+                 "-noreset"],
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if self._accepts(number):
                 self.name = ":%d" % number
