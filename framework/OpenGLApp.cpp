@@ -37,7 +37,10 @@ float COpenGLWinApp::sof(float value)
 bool COpenGLWinApp::CreateAppWindow(std::string title)
 {
 	if (!oglControl.InitSDL2(3, 3))
+	{
+		std::cerr << "Error creating OpenGL Context\n";
 		return false;
+	}
 
 	hWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
 		1024, 700, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);

@@ -64,7 +64,11 @@ bool COpenGLControl::InitOpenGL(SDL_Window* window, void (*init)(void*), void (*
 
 bool COpenGLControl::InitSDL2(int major, int minor)
 {
-	SDL_Init(SDL_INIT_VIDEO);
+	// Without video the attributes below would be dropped, and SDL_CreateWindow
+	// would start video on its own with default attributes: a context of
+	// the wrong profile, and a failure that looked like success.
+	if (SDL_Init(SDL_INIT_VIDEO) != 0)
+		return false;
 
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

@@ -25,6 +25,14 @@ class SetUpFailures(LessonTest):
         self.assertEqual(run.stderr, "Couldn't initialize GLEW!\n")
         self.assertEqual(run.returncode, 1)
 
+    def test_a_failed_sdl_start_is_the_context_error_even_if_video_would_start_later(self):
+        # SDL_CreateWindow would start video by itself, with the default
+        # attributes: the program must not run on with a context it did not ask for.
+        run = run_lesson("lesson03_shaders", "failinit\n")
+        self.assertEqual(run.stdout, "Starting Application\n")
+        self.assertEqual(run.stderr, "Error creating OpenGL Context\n")
+        self.assertEqual(run.returncode, 1)
+
 
 class EventHandling(LessonTest):
     def test_focus_loss_sleeps_exposes_present_again_and_focus_gain_resumes(self):

@@ -40,6 +40,7 @@ struct Action
 struct Harness
 {
 	bool bLoaded = false;
+	bool bFailInit = false;         // the first SDL_Init fails, as when the X server is not there yet
 	Uint64 uiStart = 0;
 	Uint64 uiStep = 16;
 	Uint64 uiExtra = 0;             // added by pause actions
@@ -116,7 +117,8 @@ void Load()
 			if (words.size() < n)
 				Fail("too few words in script line: " + text);
 		};
-		if (cmd == "step") { need(2); h.uiStep = strtoull(words[1].c_str(), nullptr, 10); }
+		if (cmd == "failinit") h.bFailInit = true;
+		else if (cmd == "step") { need(2); h.uiStep = strtoull(words[1].c_str(), nullptr, 10); }
 		else if (cmd == "start") { need(2); h.uiStart = strtoull(words[1].c_str(), nullptr, 10); }
 		else if (cmd == "save")
 		{
@@ -395,6 +397,19 @@ Uint64 SDL_GetPerformanceCounter(void)
 Uint64 SDL_GetPerformanceFrequency(void)
 {
 	return 1000000;
+}
+
+int SDL_Init(Uint32 flags)
+{
+	Load();
+	static auto real = Real<int (*)(Uint32)>("SDL_Init");
+	Harness& h = H();
+	if (h.bFailInit)
+	{
+		h.bFailInit = false;
+		return SDL_SetError("frameharness: SDL_Init failed on purpose");
+	}
+	return real(flags);
 }
 
 // The inactive window's passes sleep; once the run has started, the virtual
