@@ -7,7 +7,7 @@ packages=(cmake make g++ pkg-config
   libsdl2-dev libglew-dev libglm-dev libfreeimage-dev libfreetype-dev
   fonts-comic-neue libgl1-mesa-dri)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev xvfb xauth xdotool x11-utils python3 valgrind)
+  packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3 valgrind)
 fi
 
 missing=()
