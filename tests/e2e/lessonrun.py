@@ -16,6 +16,8 @@ import tempfile
 import time
 import unittest
 
+from images import png_rows
+
 BUILD_DIR = os.environ.get("LESSONS_BUILD_DIR") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
 HARNESS_LIB = os.environ.get("HARNESS_LIB") or os.path.join(BUILD_DIR, "tests", "libframeharness.so")
@@ -56,19 +58,9 @@ class Frame:
 
     def save_png(self, path):
         """Writes the frame as PNG (for the gallery and for looking at it)."""
-        import struct
-        import zlib
-        raw = b"".join(b"\0" + self.data[y * self.width * 3:(y + 1) * self.width * 3]
-                       for y in range(self.height))
-
-        def chunk(kind, body):
-            c = struct.pack(">I", len(body)) + kind + body
-            return c + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0))
-        png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+        rows = [self.data[y * self.width * 3:(y + 1) * self.width * 3] for y in range(self.height)]
         with open(path, "wb") as f:
-            f.write(png)
+            f.write(png_rows(self.width, self.height, 3, rows, level=9))
 
 
 class Run:

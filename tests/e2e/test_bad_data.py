@@ -8,28 +8,15 @@ import os
 import random
 import re
 import shutil
-import struct
 import unittest
-import zlib
 
+from images import png
 from lessonrun import BUILD_DIR, LessonTest, run_lesson
 
 GL_ERROR = re.compile(r"^(InitScene|RenderScene) - OpenGL Error: 0x[0-9a-f]+$")
 SYNTAX_ERROR = "#version 330\nvoid main()\n{\n\tthis is not GLSL\n}\n"
 NO_MAIN = "#version 330\nvoid notMain()\n{\n}\n"  # compiles, fails to link
 FRAMES = 5
-
-
-def png(width, height, channels, pixel):
-    """A PNG of 1 (grey), 3 (RGB) or 4 (RGBA) channels."""
-    kind = {1: 0, 3: 2, 4: 6}[channels]
-    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)[:channels]) for x in range(width)) for y in range(height))
-
-    def chunk(tag, body):
-        return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, kind, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def checker(x, y):

@@ -1,8 +1,8 @@
 import math
 import os
-import struct
 import unittest
 
+from images import bmp
 from lessonrun import LessonTest, run_lesson
 
 LESSON = "lesson06_textures"
@@ -16,16 +16,6 @@ UPPER = (200, 160, 40)
 LOWER = (60, 90, 200)
 SNOW = (230, 240, 250)
 OMEGA = 1.0471976  # radians per second gained per second of a held key
-
-
-def bmp(width, height, colour_at):
-    """A 24-bit BMP; colour_at(x, y) with y = 0 the bottom row."""
-    pad = (4 - width * 3 % 4) % 4
-    rows = b"".join(b"".join(bytes(colour_at(x, y)[::-1]) for x in range(width)) + b"\0" * pad
-                    for y in range(height))
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
-    return header + info + rows
 
 
 def stand_in_images(workdir):

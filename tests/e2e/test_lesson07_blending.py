@@ -8,9 +8,9 @@ what its ray crosses.
 """
 import math
 import os
-import struct
 import unittest
 
+from images import bmp
 from lessonrun import LessonTest, run_lesson
 
 LESSON = "lesson07_blending"
@@ -29,19 +29,6 @@ QUADRANTS = {(0, 0): (230, 230, 230), (1, 0): (30, 30, 30),
 
 
 # ---------------------------------------------------------------- test images
-
-def bmp(width, height, color_at):
-    """A 24-bit BMP; color_at(x, y) with y = 0 the bottom row."""
-    row_size = (width * 3 + 3) & ~3
-    rows = []
-    for y in range(height):
-        row = b"".join(bytes((b, g, r)) for r, g, b in (color_at(x, y) for x in range(width)))
-        rows.append(row + b"\0" * (row_size - len(row)))
-    pixels = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return header + info + pixels
-
 
 def flat_images(crate=CRATE, with_crate=True):
     def prepare(workdir):

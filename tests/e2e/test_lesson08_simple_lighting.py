@@ -1,7 +1,7 @@
 import math
-import struct
 import unittest
 
+from images import write_solid_bmp
 from lessonrun import LessonTest, run_lesson
 
 LESSON = "lesson08_simple_lighting"
@@ -29,19 +29,9 @@ FACES = {
 SKY_POINTS = [(x, y) for x in (5, 256, 512, 768, 1018) for y in (695, 620, 560)]
 
 
-def write_bmp(path, color, size=16):
-    """A 24-bit BMP of one colour; the loader goes by content, not by name."""
-    row = bytes((color[2], color[1], color[0])) * size + b"\0" * ((4 - size * 3 % 4) % 4)
-    pixels = row * size
-    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
-    header += struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + pixels)
-
-
 def plain_images(workdir):
     for name, color in (("ground", GROUND), ("box", CRATE), ("rust", TORUS), ("sun", SUN)):
-        write_bmp("%s/data/textures/%s.jpg" % (workdir, name), color)
+        write_solid_bmp("%s/data/textures/%s.jpg" % (workdir, name), color, 16)
 
 
 def sun_angle(frames_done, held=(0, 0), sign=1):

@@ -10,10 +10,10 @@ left out of the comparison.
 """
 import math
 import os
-import struct
 import subprocess
 import unittest
 
+from images import write_solid_bmp
 from lessonrun import BUILD_DIR, LessonTest, close_enough, run_lesson
 
 LESSON = "lesson10_skybox"
@@ -253,7 +253,7 @@ class Lesson10(LessonTest):
 
     def test_turning_180_degrees_with_the_mouse_shows_the_rings_behind(self):
         def solid_rings(workdir):
-            write_bmp(os.path.join(workdir, "data", "textures", "metalplate.jpg"), RING_COLOUR)
+            write_solid_bmp(os.path.join(workdir, "data", "textures", "metalplate.jpg"), RING_COLOUR, 64)
 
         run = run_lesson(LESSON, "motion 1 180 0\nsave 1 2\nquit 2\n", prepare=solid_rings)
         self.assertCleanRun(run, "Core")
@@ -374,16 +374,6 @@ def ring_colour(pixel):
 
 def ring_pixels(frame):
     return frame.count(ring_colour, step=2)
-
-
-def write_bmp(path, colour, size=64):
-    """A 24-bit BMP of one colour; the loader tells the type from the content."""
-    row = bytes((colour[2], colour[1], colour[0])) * size
-    pixels = row * size
-    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    with open(path, "wb") as f:
-        f.write(header + info + pixels)
 
 
 if __name__ == "__main__":
