@@ -48,11 +48,12 @@ public:
 	void MsgHandlerMain(SDL_Event* event);
 	void AppBody();
 
-	SDL_Window* hWindow;
+	// Zero wherever the object lives, not only in static storage.
+	SDL_Window* hWindow = NULL;
 	COpenGLControl oglControl;
-	bool bAppActive;
-	Uint32 uiLastFrame;
-	float fFrameInterval;
+	bool bAppActive = false;
+	Uint32 uiLastFrame = 0;
+	float fFrameInterval = 0.0f;
 };
 
 extern COpenGLWinApp appMain;

@@ -5,8 +5,8 @@
 #include <vector>
 
 CShader::CShader()
+	: uiShaderID(0), iShaderType(0), bLoaded(false)
 {
-	bLoaded = false;
 }
 
 bool CShader::LoadShader(std::string sFile, int a_iType)
@@ -36,7 +36,8 @@ bool CShader::LoadShader(std::string sFile, int a_iType)
 
 	delete[] sProgram;
 
-	GLint iCompilationStatus;
+	// Stays false if the query itself fails (no shader object was made).
+	GLint iCompilationStatus = GL_FALSE;
 	glGetShaderiv(uiShaderID, GL_COMPILE_STATUS, &iCompilationStatus);
 
 	if (iCompilationStatus == GL_FALSE)
@@ -73,9 +74,11 @@ GLuint CShader::GetShaderID()
 	return uiShaderID;
 }
 
+// Without CreateProgram the name stays 0, so a link fails instead of
+// relinking whatever program the storage happened to name.
 CShaderProgram::CShaderProgram()
+	: uiProgramID(0), bLinkOk(false)
 {
-	bLinkOk = false;
 }
 
 void CShaderProgram::CreateProgram()
@@ -96,7 +99,7 @@ bool CShaderProgram::AddShaderToProgram(CShader* shShader)
 bool CShaderProgram::LinkProgram()
 {
 	glLinkProgram(uiProgramID);
-	GLint iLinkStatus;
+	GLint iLinkStatus = GL_FALSE;
 	glGetProgramiv(uiProgramID, GL_LINK_STATUS, &iLinkStatus);
 	bLinkOk = iLinkStatus == GL_TRUE;
 	return bLinkOk;

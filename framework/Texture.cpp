@@ -4,10 +4,11 @@
 
 #include <FreeImage.h>
 
+// Names and filters start at 0 wherever the object lives: a release after
+// a failed load then deletes nothing (GL ignores name 0).
 CTexture::CTexture()
+	: uiTextureID(0), uiSamplerID(0), bHasMipmaps(false), iMinFilter(0), iMagFilter(0), sFilePath("")
 {
-	bHasMipmaps = false;
-	sFilePath = "";
 }
 
 // Rows run bottom to top, each starting on a 4-byte boundary (GL's default

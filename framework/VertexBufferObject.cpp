@@ -1,8 +1,10 @@
 #include "VertexBufferObject.h"
 
+// Every name and size starts at 0 wherever the object lives, so that a
+// release before CreateVBO deletes nothing of anyone else's.
 CVertexBufferObject::CVertexBufferObject()
+	: uiBufferID(0), iReservedSize(0), iBindTarget(0), bUploaded(false)
 {
-	bUploaded = false;
 }
 
 void CVertexBufferObject::CreateVBO(int size)

@@ -1,5 +1,8 @@
 // The shell's logic that needs no window: frame timer, frame counting,
 // projections and the size-change handling.
+#include <algorithm>
+#include <new>
+
 #include <gtest/gtest.h>
 
 #include "OpenGLApp.h"
@@ -177,6 +180,29 @@ TEST(Events, EscapePostsAQuitWhereTheLessonAsksForIt)
 	EXPECT_EQ(e.type, (Uint32)SDL_QUIT);
 	EXPECT_EQ(SDL_PollEvent(&e), 0);
 	SDL_Quit();
+}
+
+TEST(AppObject, StartsZeroedAlsoOverStorageThatHeldSomethingElse)
+{
+	// Default-initialised, as a local object is: nothing zeroes it first.
+	void* pStorage = ::operator new(sizeof(COpenGLWinApp));
+	std::fill_n((unsigned char*)pStorage, sizeof(COpenGLWinApp), 0xA5);
+	asm volatile("" : : "r"(pStorage) : "memory");
+	COpenGLWinApp* pApp = new (pStorage) COpenGLWinApp;
+	EXPECT_EQ(pApp->hWindow, nullptr);
+	EXPECT_FALSE(pApp->bAppActive);
+	EXPECT_EQ(pApp->uiLastFrame, 0u);
+	EXPECT_EQ(pApp->fFrameInterval, 0.0f);
+	const COpenGLControl& c = pApp->oglControl;
+	EXPECT_EQ(c.hWindow, nullptr);
+	EXPECT_EQ(c.glContext, nullptr);
+	EXPECT_FALSE(c.bGlewInitialized);
+	EXPECT_EQ(c.iFPS + c.iFPSCount + (int)c.uiLastFPSUpdate + c.iViewportWidth + c.iViewportHeight, 0);
+	EXPECT_EQ(c.mProjection, glm::mat4(1.0f));
+	EXPECT_EQ(c.mOrtho, glm::mat4(1.0f));
+	EXPECT_TRUE(c.fnInitScene == NULL && c.fnRenderScene == NULL && c.fnReleaseScene == NULL);
+	pApp->~COpenGLWinApp();
+	::operator delete(pStorage);
 }
 
 } // namespace
