@@ -42,6 +42,14 @@ const GLuint uiIndices[26] = {
 	8, 12, 9, 13, 10, 14, 11, 15,
 };
 
+// Column or row i of the grid at c * 40 / 3 - 20: the integer part first,
+// so that one division rounds once and the inner lines come out as the
+// floats nearest to -20/3 and 20/3.
+float GridCoordinate(int i)
+{
+	return float(40 * i - 60) / 3.0f;
+}
+
 void InitScene(void* lpParam)
 {
 	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -56,7 +64,7 @@ void InitScene(void* lpParam)
 	for (int i = 0; i < 16; i++)
 	{
 		int iRow = i / 4, iColumn = i % 4;
-		vHeightmapData[i] = glm::vec3(float(iColumn) * 40.0f / 3.0f - 20.0f, fHeights[iRow][iColumn], float(iRow) * 40.0f / 3.0f - 20.0f);
+		vHeightmapData[i] = glm::vec3(GridCoordinate(iColumn), fHeights[iRow][iColumn], GridCoordinate(iRow));
 	}
 
 	glBufferData(GL_ARRAY_BUFFER, sizeof(vHeightmapData), vHeightmapData, GL_STATIC_DRAW);
