@@ -2,8 +2,19 @@
 
 # The lessons' font, Comic Neue Bold from Debian's fonts-comic-neue, and its
 # licence (SIL Open Font License), which goes wherever the font goes.
-register_shared_data(fonts/ComicNeue_Bold.otf /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf)
-register_shared_data(fonts/ComicNeue_LICENSE.txt /usr/share/doc/fonts-comic-neue/copyright)
+set(COMIC_NEUE_FONT /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf CACHE FILEPATH
+  "Comic Neue Bold, from Debian's fonts-comic-neue")
+set(COMIC_NEUE_LICENSE /usr/share/doc/fonts-comic-neue/copyright CACHE FILEPATH
+  "The font's licence, from Debian's fonts-comic-neue")
+# Stop here rather than at build time with a missing make rule.
+foreach(file IN ITEMS "${COMIC_NEUE_FONT}" "${COMIC_NEUE_LICENSE}")
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "${file} not found: lessons 09 and 10 need Comic Neue Bold and its licence "
+      "from Debian's package fonts-comic-neue (scripts/install-deps.sh installs it)")
+  endif()
+endforeach()
+register_shared_data(fonts/ComicNeue_Bold.otf "${COMIC_NEUE_FONT}")
+register_shared_data(fonts/ComicNeue_LICENSE.txt "${COMIC_NEUE_LICENSE}")
 register_shared_data_companion(fonts/ComicNeue_Bold.otf fonts/ComicNeue_LICENSE.txt)
 
 # The textures and the sky set, drawn by texgen into the build tree.
