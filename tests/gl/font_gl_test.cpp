@@ -196,7 +196,7 @@ TEST(FontLoad, GlyphTexturesHoldFreeTypesBitmapsBottomUp)
 	}
 	EXPECT_EQ(ft.iLineHeight, lineHeight);
 	// The font has descenders: a glyph reaching below the baseline was met.
-	EXPECT_GT(ft.iBelowBase['g'], 0);
+	EXPECT_GT(ft.iBelowBase[(int)'g'], 0);
 	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
