@@ -109,7 +109,13 @@ CImage MakeSnow()
 	});
 	CRandom rng(23U);
 	for (int i = 0; i < 160; i++)
-		image.At(rng.Below(256), rng.Below(256)) = vec3(1.0f);
+	{
+		// One draw per statement: as two arguments of one call their order
+		// is unspecified (gcc and clang differ). y first, as gcc drew them.
+		int y = rng.Below(256);
+		int x = rng.Below(256);
+		image.At(x, y) = vec3(1.0f);
+	}
 	return image;
 }
 
