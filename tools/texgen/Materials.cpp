@@ -327,6 +327,8 @@ CImage MakeBlueIce()
 // Bare earth: lumpy brown soil with damp patches, grit and a few stones.
 CImage MakeGround()
 {
+	// The share of cells that hold a stone, in the large and the small layer alike.
+	const float fStoneChance = 0.30f;
 	auto fnSoil = [](float s, float t) { return Fbm2(s * 4.0f, t * 4.0f, 4, 4, 6, 91U); };
 	auto fnLumps = [&](float s, float t) {
 		return 0.006f * fnSoil(s, t) + 0.002f * Fbm2(s * 24.0f, t * 24.0f, 24, 24, 3, 96U);
@@ -346,7 +348,7 @@ CImage MakeGround()
 			int iCells = iLayer == 0 ? 10 : 26;
 			SCellSample p = Cells2(s * iCells, t * iCells, iCells, iCells, 94U + uint32_t(iLayer));
 			float fChance = float(p.uiCell & 0xffff) / 65536.0f;
-			if (fChance > (iLayer == 0 ? 0.30f : 0.30f))
+			if (fChance > fStoneChance)
 				continue;
 			// Irregular outlines: the radius varies with the direction from the centre.
 			float fAngle = std::atan2(p.fOffsetY, p.fOffsetX);
