@@ -7,7 +7,8 @@ packages=(cmake make g++ pkg-config
   libsdl2-dev libglew-dev libglm-dev libfreeimage-dev libfreetype-dev
   fonts-comic-neue libgl1-mesa-dri)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3 valgrind)
+  # clang and its sanitizer runtimes (a recommends only): texgen built by clang.
+  packages+=(libgtest-dev xvfb xauth xdotool x11-utils imagemagick python3 valgrind clang libclang-rt-dev)
 fi
 
 missing=()
