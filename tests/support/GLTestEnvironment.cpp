@@ -7,7 +7,9 @@
 
 void GLTestEnvironment::SetUp()
 {
-	ASSERT_TRUE(appMain.CreateAppWindow(appOptions.sTitle)) << "no OpenGL 3.3 context: is DISPLAY set?";
+	const char* sDisplay = getenv("DISPLAY");
+	ASSERT_TRUE(appMain.CreateAppWindow(appOptions.sTitle))
+		<< "no OpenGL 3.3 context on DISPLAY " << (sDisplay ? sDisplay : "(unset)");
 	// Drop whatever the window's creation left pending.
 	while (glGetError() != GL_NO_ERROR) {}
 }
