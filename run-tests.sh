@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests: ./run-tests.sh [--all] [ctest arguments]
 # Installs what is missing, builds a normal and a sanitizer build (build/ and
-# build-asan/), starts its own Xvfb and runs CTest in both; exits non-zero on
-# any failure. Tests labelled slow (the soak and the sanitized runs of most
-# lessons) run only with --all.
+# build-asan/) and runs CTest in both, every test on its own Xvfb; exits
+# non-zero on any failure, or when a green run leaves files in its temporary
+# folder. Tests labelled slow (the soak and the sanitized runs of most
+# lessons) run only with --all. JOBS sets the parallel jobs (default: nproc).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,23 +15,30 @@ if [[ "${1:-}" == "--all" ]]; then
 fi
 
 scripts/install-deps.sh --tests
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
 cmake --build build -j"$jobs"
 cmake -S . -B build-asan -DBUILD_TESTING=ON -DLESSONS_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 
-# A private X server on a free display for the GL tests.
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-read -r -t 10 display <&"$fd" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
+# The tests' temporary folder, of this run alone: whatever a green run
+# leaves in it shows.
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/lessons-tests.XXXXXX")
 
 status=0
 for dir in build build-asan; do
   echo "== Tests in $dir"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs" "${exclude[@]}" "$@") || status=1
+  (cd "$dir" && TMPDIR="$tmp" ctest --output-on-failure -j"$jobs" "${exclude[@]}" "$@") || status=1
 done
+
+left=$(ls -A "$tmp")
+if [[ -z "$left" ]]; then
+  rmdir "$tmp"
+elif [[ $status -eq 0 ]]; then
+  echo "The tests passed but left this in $tmp:" >&2
+  echo "$left" >&2
+  status=1
+else
+  echo "The failed tests' files are kept in $tmp" >&2
+fi
 exit $status

@@ -5,18 +5,26 @@ test may change before the start), its own private Xvfb, SDL held to X11 and
 the preloaded frame harness driven by a script (see README.md). The result
 holds the exact standard output and error, the exit code, the frames the
 script saved and the per-frame log (clock and window title).
+
+The runs of a LessonTest (or of its class's setUpClass) go into one folder
+of that test (or class) in the temporary folder: removed when it passed,
+kept when it failed, and named in every failure's message.
 """
+import functools
 import os
-import random
 import re
-import socket
 import shutil
 import subprocess
+import sys
 import tempfile
+import threading
 import time
 import unittest
 
 from images import png_rows
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from xdisplay import Display  # noqa: E402
 
 BUILD_DIR = os.environ.get("LESSONS_BUILD_DIR") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
@@ -97,66 +105,6 @@ def close_enough(actual, expected, tolerance=3):
     return all(abs(int(a) - int(e)) <= tolerance for a, e in zip(actual, expected))
 
 
-class Display:
-    """A private Xvfb.
-
-    The display number is drawn at random from a wide range rather than taken
-    as the lowest free one: an Xvfb that is shutting down removes its socket
-    after its lock, so a new server that took over the same number at once
-    would lose its socket. It never resets: by default a server resets when
-    its last client leaves, and a program that connects meanwhile (while an
-    interact callback's xdotool comes and goes) can fail to open the display:
-    SDL's video start fails, SDL_CreateWindow starts it again, and the GL
-    attributes set in between are lost (a compatibility context)."""
-
-    def __init__(self, width=1280, height=1024):
-        rnd = random.SystemRandom()
-        for _ in range(20):
-            number = rnd.randrange(100, 30000)
-            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
-                continue
-            self.proc = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp",
-                 "-noreset"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if self._accepts(number):
-                self.name = ":%d" % number
-                return
-            self.proc.kill()
-            self.proc.wait()
-        raise RuntimeError("Xvfb did not start")
-
-    def _accepts(self, number, timeout=15):
-        """Waits until the server listens on its socket (False if it ended)."""
-        end = time.time() + timeout
-        while time.time() < end:
-            if self.proc.poll() is not None:
-                return False
-            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-            try:
-                s.connect("/tmp/.X11-unix/X%d" % number)
-                return True
-            except OSError:
-                time.sleep(0.02)
-            finally:
-                s.close()
-        return False
-
-    def close(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-
-
 def lesson_dir(lesson):
     path = os.path.join(BUILD_DIR, "lessons", lesson)
     if not os.path.isfile(os.path.join(path, lesson)):
@@ -178,57 +126,61 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
     preload  -- False runs without the harness (real clock, no frames).
     wrapper  -- a command that runs the program (valgrind, for example).
     """
-    run = Run()
-    base = tempfile.mkdtemp(prefix=lesson + "-")
-    run.workdir = os.path.join(base, "run")
-    run.outdir = os.path.join(base, "out")
-    shutil.copytree(lesson_dir(lesson), run.workdir)
-    os.mkdir(run.outdir)
-    if prepare:
-        prepare(run.workdir)
-    script_path = os.path.join(base, "script")
-    with open(script_path, "w") as f:
-        f.write(script)
-
-    e = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": base,
-         "XDG_RUNTIME_DIR": base, "SDL_VIDEODRIVER": "x11"}
-    for k in ("GALLIUM_OVERRIDE_CPU_CAPS", "LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"):
-        if k in os.environ:
-            e[k] = os.environ[k]
-    if preload:
-        e["LD_PRELOAD"] = (os.environ.get("HARNESS_PRELOAD_FIRST", "") + " " + HARNESS_LIB).strip()
-        e["HARNESS_SCRIPT"] = script_path
-        e["HARNESS_OUT"] = run.outdir
-    xvfb = Display() if display else None
+    base = tempfile.mkdtemp(prefix=lesson + "-", dir=_current.folder() if _current else None)
     try:
-        if xvfb:
-            e["DISPLAY"] = xvfb.name
-        for k, v in (env or {}).items():
-            if v is None:
-                e.pop(k, None)
-            else:
-                e[k] = v
-        exe = os.path.join(run.workdir, lesson)
-        run.started = time.monotonic()
-        proc = subprocess.Popen(list(wrapper) + [exe], cwd=run.workdir, env=e, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-        try:
-            if interact:
-                interact(proc, xvfb.name if xvfb else None, run)
-            run.stdout, run.stderr = proc.communicate(timeout=timeout)
-        except BaseException:
-            proc.kill()
-            out, err = proc.communicate()
-            raise AssertionError("%s did not end in %ss\nstdout:\n%s\nstderr:\n%s" % (lesson, timeout, out, err))
-        run.returncode = proc.returncode
-    finally:
-        if xvfb:
-            xvfb.close()
+        run = Run()
+        run.workdir = os.path.join(base, "run")
+        run.outdir = os.path.join(base, "out")
+        shutil.copytree(lesson_dir(lesson), run.workdir)
+        os.mkdir(run.outdir)
+        if prepare:
+            prepare(run.workdir)
+        script_path = os.path.join(base, "script")
+        with open(script_path, "w") as f:
+            f.write(script)
 
-    read_output(run)
-    if not keep:
-        shutil.rmtree(run.workdir, ignore_errors=True)
-    return run
+        e = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": base,
+             "XDG_RUNTIME_DIR": base, "SDL_VIDEODRIVER": "x11"}
+        for k in ("GALLIUM_OVERRIDE_CPU_CAPS", "LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if k in os.environ:
+                e[k] = os.environ[k]
+        if preload:
+            e["LD_PRELOAD"] = (os.environ.get("HARNESS_PRELOAD_FIRST", "") + " " + HARNESS_LIB).strip()
+            e["HARNESS_SCRIPT"] = script_path
+            e["HARNESS_OUT"] = run.outdir
+        xvfb = Display() if display else None
+        try:
+            if xvfb:
+                e["DISPLAY"] = xvfb.name
+            for k, v in (env or {}).items():
+                if v is None:
+                    e.pop(k, None)
+                else:
+                    e[k] = v
+            exe = os.path.join(run.workdir, lesson)
+            run.started = time.monotonic()
+            proc = subprocess.Popen(list(wrapper) + [exe], cwd=run.workdir, env=e, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            try:
+                if interact:
+                    interact(proc, xvfb.name if xvfb else None, run)
+                run.stdout, run.stderr = proc.communicate(timeout=timeout)
+            except BaseException:
+                proc.kill()
+                out, err = proc.communicate()
+                raise AssertionError("%s did not end in %ss\nstdout:\n%s\nstderr:\n%s" % (lesson, timeout, out, err))
+            run.returncode = proc.returncode
+        finally:
+            if xvfb:
+                xvfb.close()
+
+        read_output(run)
+        if not keep:
+            shutil.rmtree(run.workdir, ignore_errors=True)
+        return run
+    except BaseException as exc:
+        exc.add_note("files of the run kept in: " + base)
+        raise
 
 
 def read_output(run):
@@ -330,8 +282,129 @@ def frames_logged(run_outdir):
         return sum(1 for line in f if line.startswith("frame "))
 
 
+class _Scope:
+    """The folder of one test's runs, or of one class's set-up: made at the
+    first run, removed on close unless the test or the class failed."""
+
+    def __init__(self, name):
+        self.name = name
+        self.path = None
+        self.failed = False
+        self._lock = threading.Lock()  # runs start from several threads at once
+
+    def folder(self):
+        with self._lock:
+            if self.path is None:
+                self.path = tempfile.mkdtemp(prefix=self.name + "-")
+            return self.path
+
+    def name_in(self, exc):
+        if self.path and hasattr(exc, "add_note"):
+            exc.add_note("files kept in: " + self.path)
+
+    def close(self):
+        if self.path and not self.failed:
+            shutil.rmtree(self.path, ignore_errors=True)
+            self.path = None
+
+
+# Where run_lesson makes its folder: the running test's or set-up's scope;
+# None outside them (the temporary folder itself).
+_current = None
+
+
+class _NamingResult:
+    """Passes a test's outcomes on, naming the kept folders in each failure."""
+
+    def __init__(self, result, scopes):
+        self._result = result
+        self._scopes = scopes
+        self.failed = False
+
+    def __getattr__(self, name):
+        return getattr(self._result, name)
+
+    def _failure(self, err):
+        self.failed = True
+        for scope in self._scopes:
+            scope.name_in(err[1])
+
+    def addFailure(self, test, err):
+        self._failure(err)
+        self._result.addFailure(test, err)
+
+    def addError(self, test, err):
+        self._failure(err)
+        self._result.addError(test, err)
+
+    def addSubTest(self, test, subtest, err):
+        if err is not None:
+            self._failure(err)
+        self._result.addSubTest(test, subtest, err)
+
+    def addUnexpectedSuccess(self, test):
+        self.failed = True
+        self._result.addUnexpectedSuccess(test)
+
+
+def _in_class_scope(set_up):
+    """setUpClass with its runs in a folder of the class, removed after the
+    class's last test unless the set-up or one of the tests failed."""
+    @functools.wraps(set_up)
+    def wrapped(cls):
+        global _current
+        if _current is not None:
+            # Called by a test or by a subclass's set-up: the runs are theirs.
+            return set_up(cls)
+        scope = _Scope(cls.__name__ + ".class")
+        _current = scope
+        try:
+            set_up(cls)
+        except unittest.SkipTest:
+            scope.close()
+            raise
+        except BaseException as e:
+            scope.failed = True
+            scope.name_in(e)
+            raise
+        finally:
+            _current = None
+        cls._lesson_class_scope = scope
+        cls.addClassCleanup(scope.close)
+    return wrapped
+
+
 class LessonTest(unittest.TestCase):
-    """Assertions shared by the lessons' end-to-end tests."""
+    """Assertions shared by the lessons' end-to-end tests, and the folders of
+    their runs."""
+
+    def __init_subclass__(cls, **kwargs):
+        super().__init_subclass__(**kwargs)
+        own = cls.__dict__.get("setUpClass")
+        if isinstance(own, classmethod):
+            cls.setUpClass = classmethod(_in_class_scope(own.__func__))
+
+    def run(self, result=None):
+        global _current
+        if result is None:
+            result = self.defaultTestResult()
+        # Named by the class alone: the Unix socket paths that SDL tries in a
+        # run's folder (its XDG_RUNTIME_DIR) must stay within 108 bytes, and
+        # a failure names the folder anyway.
+        scope = _Scope(type(self).__name__)
+        shared = type(self).__dict__.get("_lesson_class_scope")
+        naming = _NamingResult(result, [s for s in (scope, shared) if s])
+        outer, _current = _current, scope
+        try:
+            super().run(naming)
+        finally:
+            _current = outer
+        if naming.failed:
+            scope.failed = True
+            if shared:
+                shared.failed = True
+        scope.close()
+        return result
 
     def assertCleanRun(self, run, profile):
         """Exit code 0, the three start lines on standard output, nothing on standard error."""

@@ -14,7 +14,6 @@ built runs.
 import math
 import os
 import re
-import shutil
 import subprocess
 import unittest
 
@@ -209,9 +208,7 @@ class WindowEvents(ShaderLessonTest):
                 case(name, LESSONS[name])
 
     def run_lesson(self, lesson, name, script, interact):
-        run = run_lesson(name, lesson.script + script, prepare=lesson.prepare, interact=interact)
-        self.addCleanup(shutil.rmtree, os.path.dirname(run.outdir), True)
-        return run
+        return run_lesson(name, lesson.script + script, prepare=lesson.prepare, interact=interact)
 
     def assertSize(self, frame, size):
         self.assertEqual((frame.width, frame.height), size, frame.path)

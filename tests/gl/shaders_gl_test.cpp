@@ -147,9 +147,8 @@ class ShadersTest : public ::testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		char sTemplate[] = "/tmp/shaders_test_XXXXXX";
-		ASSERT_NE(mkdtemp(sTemplate), nullptr);
-		sDir = sTemplate;
+		sDir = MakeTempDir("shaders_test_");
+		ASSERT_FALSE(sDir.empty());
 	}
 	static void TearDownTestSuite()
 	{

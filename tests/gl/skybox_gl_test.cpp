@@ -155,9 +155,10 @@ protected:
 	// the face's name.
 	std::string MakeFaceImages(const std::string& sPrefix)
 	{
-		char sTemplate[] = "/tmp/skybox-test-XXXXXX";
-		std::string sDir = mkdtemp(sTemplate);
-		sDirs.push_back(sDir);
+		std::string sDir = MakeTempDir("skybox-test-");
+		EXPECT_FALSE(sDir.empty());
+		if (!sDir.empty())
+			sDirs.push_back(sDir);
 		for (int k = 0; k < 6; k++)
 			WriteFaceImage(sDir + "/" + sPrefix + FACE_NAMES[k], k);
 		return sDir;

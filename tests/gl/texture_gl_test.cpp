@@ -168,9 +168,8 @@ class TextureLoader : public ::testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		char name[] = "/tmp/texture_gl_test.XXXXXX";
-		ASSERT_NE(mkdtemp(name), nullptr);
-		sDir = name;
+		sDir = MakeTempDir("texture_gl_test.");
+		ASSERT_FALSE(sDir.empty());
 	}
 	static void TearDownTestSuite()
 	{
