@@ -28,7 +28,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/lessons-tests.XXXXXX")
 status=0
 for dir in build build-asan; do
   echo "== Tests in $dir"
-  (cd "$dir" && TMPDIR="$tmp" ctest --output-on-failure -j"$jobs" "${exclude[@]}" "$@") || status=1
+  (cd "$dir" && TMPDIR="$tmp" ctest --output-on-failure --no-tests=error -j"$jobs" "${exclude[@]}" "$@") || status=1
 done
 
 left=$(ls -A "$tmp")
