@@ -7,9 +7,10 @@ import unittest
 from lessonrun import LessonTest, at_sync, release, run_lesson, wm_close, x_title, x_window, xdotool, frames_logged, wait_for
 
 
-def through_x(title_part, steps):
+def through_x(title_part, steps, last_saved=0):
     """An interact callback: at each sync point, send the X input, then go on.
-    After the last one, wait a few frames and close the window."""
+    After the last one, wait a few frames, and past the last frame the script
+    saves, then close the window."""
     def interact(proc, display, run):
         window = x_window(display, title_part)
         for name, args in steps:
@@ -19,7 +20,7 @@ def through_x(title_part, steps):
                 time.sleep(0.3)  # let the X server deliver it before the next pass
             release(run, name)
         frames = frames_logged(run.outdir)
-        wait_for(lambda: frames_logged(run.outdir) > frames + 3)
+        wait_for(lambda: frames_logged(run.outdir) > max(frames + 3, last_saved))
         run.x_title_seen = x_title(display, window)
         wm_close(display, window)
     return interact
@@ -39,7 +40,7 @@ class RealInput(LessonTest):
     def test_held_key_walks_as_the_scripted_hold_does(self):
         script = "save 41\nsync 5 down\nsync 40 up\n"
         run = run_lesson("lesson07_blending", script, interact=through_x(
-            "07.)", [("down", ["keydown", "w"]), ("up", ["keyup", "w"])]))
+            "07.)", [("down", ["keydown", "w"]), ("up", ["keyup", "w"])], last_saved=41))
         self.assertCleanRun(run, "Core")
         scripted = run_lesson("lesson07_blending", "hold 6-40 W\nsave 41\nquit 41\n")
         self.assertSameFrame(run.frames[41], scripted.frames[41])
@@ -49,7 +50,7 @@ class RealInput(LessonTest):
     def test_relative_mouse_motion_turns_as_the_scripted_motion_does(self):
         script = "save 12\nsync 5 turn\n"
         run = run_lesson("lesson10_skybox", script, interact=through_x(
-            "10.)", [("turn", ["mousemove_relative", "--", "120", "0"])]))
+            "10.)", [("turn", ["mousemove_relative", "--", "120", "0"])], last_saved=12))
         self.assertCleanRun(run, "Core")
         scripted = run_lesson("lesson10_skybox", "motion 5 120 0\nsave 12\nquit 12\n")
         self.assertSameFrame(run.frames[12], scripted.frames[12])
