@@ -10,14 +10,10 @@ import os
 import re
 import shutil
 import subprocess
-import tempfile
-import traceback
 import unittest
 
-SOURCE_DIR = os.environ.get("LESSONS_SOURCE_DIR") or os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-BUILD_DIR = os.environ.get("LESSONS_BUILD_DIR") or os.path.join(SOURCE_DIR, "build")
-CMAKE = os.environ.get("CMAKE_COMMAND") or "cmake"
-GENERATOR = os.environ.get("LESSONS_GENERATOR", "")
+from buildtree import BUILD_DIR, CMAKE, GENERATOR, SOURCE_DIR, files_below, in_temp_folder
+
 BUILD_TYPE = os.environ.get("LESSONS_BUILD_TYPE", "")
 SANITIZE = os.environ.get("LESSONS_SANITIZE", "OFF")
 IMAGETEXELS = os.environ.get("IMAGETEXELS") or os.path.join(BUILD_DIR, "tests", "imagetexels")
@@ -76,7 +72,8 @@ def run_logged(command, log):
 
 
 class TexgenWithClang(unittest.TestCase):
-    def test_clang_build_draws_the_same_images(self):
+    @in_temp_folder("texgen-clang-")
+    def test_clang_build_draws_the_same_images(self, base):
         clang, clangxx = shutil.which("clang"), shutil.which("clang++")
         if not clang or not clangxx:
             self.fail("clang and clang++ are needed on PATH (scripts/install-deps.sh --tests installs them)")
@@ -85,14 +82,8 @@ class TexgenWithClang(unittest.TestCase):
         missing = [n for n in IMAGES if not os.path.isfile(os.path.join(expected, n))]
         self.assertFalse(missing, "this build has not drawn its images: %s" % missing)
 
-        base = tempfile.mkdtemp(prefix="texgen-clang-")
-        try:
-            problems = self.build_and_compare(base, clang, clangxx, expected)
-        except Exception:
-            problems = [traceback.format_exc()]
-        if problems:
-            self.fail("\n".join(problems) + "\nThe clang build and its images are kept in " + base)
-        shutil.rmtree(base)
+        problems = self.build_and_compare(base, clang, clangxx, expected)
+        self.assertFalse(problems, "\n".join(problems))
 
     def build_and_compare(self, base, clang, clangxx, expected):
         tree, out = os.path.join(base, "build"), os.path.join(base, "images")
@@ -117,7 +108,7 @@ class TexgenWithClang(unittest.TestCase):
         failure = run_logged([texgen, out], os.path.join(base, "texgen.log"))
         if failure:
             return [failure]
-        written = {os.path.relpath(os.path.join(d, f), out) for d, _, files in os.walk(out) for f in files}
+        written = set(files_below(out))
         problems = differences(expected, out, IMAGES)
         extra = sorted(written - set(IMAGES))
         if extra:
@@ -130,10 +121,9 @@ class TexgenWithClang(unittest.TestCase):
 class Differences(unittest.TestCase):
     """The report of a mismatch, on this build's own images."""
 
-    def test_names_each_differing_or_missing_image_with_its_count(self):
+    @in_temp_folder("texgen-differences-")
+    def test_names_each_differing_or_missing_image_with_its_count(self, base):
         expected = os.path.join(BUILD_DIR, "generated")
-        base = tempfile.mkdtemp(prefix="texgen-differences-")
-        kept = "; the fixture is kept in " + base
         # Two images of one size swapped, one missing and one the same.
         names = ["textures/snow.jpg", "textures/ground.jpg", "textures/sun.jpg", "textures/box.jpg"]
         os.makedirs(os.path.join(base, "textures"))
@@ -141,13 +131,12 @@ class Differences(unittest.TestCase):
         shutil.copy(os.path.join(expected, "textures/snow.jpg"), os.path.join(base, "textures/ground.jpg"))
         shutil.copy(os.path.join(expected, "textures/box.jpg"), os.path.join(base, "textures/box.jpg"))
         lines = differences(expected, base, names)
-        self.assertEqual(len(lines), 3, str(lines) + kept)
-        self.assertRegex(lines[0], r"^textures/snow\.jpg: \d+ of \d+ bytes differ, \d+ of 65536 pixels$", kept)
-        self.assertRegex(lines[1], r"^textures/ground\.jpg: \d+ of \d+ bytes differ, \d+ of 65536 pixels$", kept)
-        self.assertEqual(lines[2], "textures/sun.jpg: missing from " + base, kept)
+        self.assertEqual(len(lines), 3, lines)
+        self.assertRegex(lines[0], r"^textures/snow\.jpg: \d+ of \d+ bytes differ, \d+ of 65536 pixels$")
+        self.assertRegex(lines[1], r"^textures/ground\.jpg: \d+ of \d+ bytes differ, \d+ of 65536 pixels$")
+        self.assertEqual(lines[2], "textures/sun.jpg: missing from " + base)
         # Snow and bare earth have next to no pixel in common.
-        self.assertGreater(int(re.search(r", (\d+) of", lines[0]).group(1)), 60000, kept)
-        shutil.rmtree(base)
+        self.assertGreater(int(re.search(r", (\d+) of", lines[0]).group(1)), 60000)
 
 
 if __name__ == "__main__":
