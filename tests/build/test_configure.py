@@ -5,7 +5,7 @@ import os
 import subprocess
 import unittest
 
-from buildtree import BUILD_DIR, CMAKE, GENERATOR, SOURCE_DIR, files_below, in_temp_folder
+from buildtree import BUILD_DIR, CMAKE, GENERATOR, SOURCE_DIR, build_jobs, files_below, in_temp_folder
 
 # The compilers and generator of the build that runs the test.
 CONFIGURE_ARGS = [a for a in (
@@ -32,7 +32,7 @@ class BareConfigure(unittest.TestCase):
                                 "(scripts/install-deps.sh --tests installs what the tests need)"], r.stdout)
         self.assertEqual(r.stderr, "")
 
-        r = cmake("--build", build, "-j%d" % (os.cpu_count() or 2))
+        r = cmake("--build", build, "--parallel", str(build_jobs()))
         self.assertEqual(r.returncode, 0, r.stdout[-4000:] + r.stderr)
         self.assertEqual(len(LESSONS), 10)
         for lesson in LESSONS:

@@ -3,22 +3,36 @@
 A separate build tree of the project is configured with clang and clang++
 (the same build type, sanitized when this build is), only its texgen is
 built and run, and its images are compared byte for byte with this build's
-generated/. The tree lives in a temporary folder that a pass removes and a
-failure keeps, naming it.
+generated/. Where the processor has FMA the clang tree is built for it
+(-mfma): clang then fuses a * b + c wherever texgen lets it, so the images
+match only while texgen forbids fused multiply-adds. The tree lives in a
+temporary folder that a pass removes and a failure keeps, naming it.
 """
 import os
 import re
 import shutil
 import subprocess
+import sys
 import unittest
 
-from buildtree import BUILD_DIR, CMAKE, GENERATOR, SOURCE_DIR, files_below, in_temp_folder
+from buildtree import BUILD_DIR, CMAKE, GENERATOR, SOURCE_DIR, build_jobs, files_below, in_temp_folder
 
 BUILD_TYPE = os.environ.get("LESSONS_BUILD_TYPE", "")
 SANITIZE = os.environ.get("LESSONS_SANITIZE", "OFF")
 IMAGETEXELS = os.environ.get("IMAGETEXELS") or os.path.join(BUILD_DIR, "tests", "imagetexels")
 # The build's list of the images texgen writes, comma separated.
 IMAGES = [p for p in os.environ.get("TEXGEN_IMAGES", "").split(",") if p]
+
+
+def processor_has_fma(cpuinfo="/proc/cpuinfo"):
+    try:
+        with open(cpuinfo) as f:
+            for line in f:
+                if line.startswith("flags"):
+                    return "fma" in line.split(":", 1)[1].split()
+    except OSError:
+        pass
+    return False
 
 
 def decode(path):
@@ -93,10 +107,15 @@ class TexgenWithClang(unittest.TestCase):
             configure += ["-G", GENERATOR]
         if BUILD_TYPE:
             configure += ["-DCMAKE_BUILD_TYPE=" + BUILD_TYPE]
+        if processor_has_fma():
+            configure += ["-DCMAKE_C_FLAGS=-mfma", "-DCMAKE_CXX_FLAGS=-mfma"]
+        else:
+            print("This processor has no FMA: the clang tree is built for the default target, where "
+                  "nothing fuses multiply-adds either way.", file=sys.stderr)
         failure = run_logged(configure, os.path.join(base, "configure.log"))
         if failure:
             return [failure]
-        build = [CMAKE, "--build", tree, "--target", "texgen", "--parallel", "4"]
+        build = [CMAKE, "--build", tree, "--target", "texgen", "--parallel", str(build_jobs())]
         if BUILD_TYPE:
             build += ["--config", BUILD_TYPE]
         failure = run_logged(build, os.path.join(base, "build.log"))
@@ -114,7 +133,8 @@ class TexgenWithClang(unittest.TestCase):
         if extra:
             problems.append("the clang build wrote files the build does not know: %s" % extra)
         if problems:
-            problems.insert(0, "clang's texgen (%s) does not draw what %s holds:" % (texgen, expected))
+            target = " for FMA" if processor_has_fma() else ""
+            problems.insert(0, "clang's texgen%s (%s) does not draw what %s holds:" % (target, texgen, expected))
         return problems
 
 
