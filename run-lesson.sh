@@ -2,6 +2,12 @@
 # Sets up, builds and runs one lesson: ./run-lesson.sh [name or number]
 # (the highest-numbered lesson by default), for example ./run-lesson.sh 6
 set -euo pipefail
+# Without a display SDL falls back to drivers on which the lesson cannot
+# start, with messages that do not say why: say it before building anything.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "No display (DISPLAY and WAYLAND_DISPLAY are not set): run it in a desktop session, or under xvfb-run (xvfb-run -a $0${*:+ $*})." >&2
+  exit 1
+fi
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null

@@ -14,12 +14,11 @@ import re
 import statistics
 import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
-from lessonrun import BUILD_DIR, run_lesson  # noqa: E402
+from lessonrun import BUILD_DIR, run_lesson, script_runs  # noqa: E402
 
 OWN = (os.path.join(ROOT, "framework") + os.sep, os.path.join(ROOT, "lessons") + os.sep)
 # Input that keeps each lesson busy the way a learner would.
@@ -79,10 +78,10 @@ def callgrind_costs(path):
     return costs
 
 
-def own_share(lesson):
+def own_share(lesson, folder):
     totals = []
     for frames in (50, 250):
-        out = tempfile.mktemp(prefix="callgrind-")
+        out = os.path.join(folder, "callgrind-%s-%d.out" % (lesson, frames))
         run_lesson(lesson, INPUT + "quit %d\n" % frames, timeout=3600,
                    wrapper=["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out])
         costs = callgrind_costs(out)
@@ -113,15 +112,17 @@ def main():
         lessons = [l for l in lessons if any(l.startswith(a) for a in sys.argv[1:])]
     rows = []
     base = None
-    for lesson in lessons:
-        start = startup_seconds(lesson)
-        if lesson.startswith("lesson01") or base is None:
-            base = start if lesson.startswith("lesson01") else base
-        fps, peak, growth = steady_fps_and_peak(lesson)
-        share, per_frame = own_share(lesson)
-        rows.append((lesson, start, fps, share, per_frame, peak, growth))
-        print("measured", lesson, file=sys.stderr)
-    lines = ["Machine: " + machine(), "",
+    with script_runs("benchmark") as folder:
+        for lesson in lessons:
+            start = startup_seconds(lesson)
+            if lesson.startswith("lesson01") or base is None:
+                base = start if lesson.startswith("lesson01") else base
+            fps, peak, growth = steady_fps_and_peak(lesson)
+            share, per_frame = own_share(lesson, folder)
+            rows.append((lesson, start, fps, share, per_frame, peak, growth))
+            print("measured", lesson, file=sys.stderr)
+        where = machine()
+    lines = ["Machine: " + where, "",
              "| lesson | start-up to first frame (ms, median of 5) | vs. lesson 01 | steady frames/s "
              "| own code share of a frame's instructions | instructions per frame | peak resident (MiB) "
              "| growth frame 100 to 400 (KiB) |",

@@ -2,14 +2,15 @@
 """Saves one deterministic frame of every built lesson as docs/images/<lesson>.png.
 
 Run through scripts/make-gallery.sh, which builds first. Each frame comes from
-a fixed clock and fixed input, so the pictures are the same on every run on
-one machine."""
+a fixed clock, fixed input and llvmpipe held to fixed CPU features, so the
+pictures are the same on every run; tests/e2e/test_gallery.py checks that
+docs/images/ holds what today's code draws."""
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-from lessonrun import BUILD_DIR, run_lesson  # noqa: E402
+from lessonrun import BUILD_DIR, run_lesson, script_runs  # noqa: E402
 
 # The frame to show and the input that leads there, per lesson.
 SHOTS = {
@@ -26,18 +27,33 @@ SHOTS = {
 }
 
 
+IMAGES = os.path.normpath(os.path.join(HERE, "..", "docs", "images"))
+
+
+# llvmpipe's code follows the CPU's features, and with it the last bits of a
+# colour (up to 15 levels without AVX). Held to AVX2 and FMA, with AVX-512
+# masked, the frames are the same on every x86-64 machine that has those.
+CPU_CAPS = {"GALLIUM_OVERRIDE_CPU_CAPS": "avx"}
+NEEDED_CPU_FLAGS = ("avx2", "fma", "f16c")
+
+
+def shot(lesson):
+    """The lesson's gallery frame, as a Frame."""
+    frame, script = SHOTS[lesson]
+    run = run_lesson(lesson, "step 16\n%ssave %d\nquit %d\n" % (script, frame, frame), env=CPU_CAPS)
+    if run.returncode != 0 or frame not in run.frames:
+        raise RuntimeError("%s: no frame (exit code %s)\n%s" % (lesson, run.returncode, run.stderr))
+    return run.frames[frame]
+
+
 def main():
-    out = os.path.join(HERE, "..", "docs", "images")
-    os.makedirs(out, exist_ok=True)
+    os.makedirs(IMAGES, exist_ok=True)
     built = sorted(d for d in os.listdir(os.path.join(BUILD_DIR, "lessons")) if d in SHOTS)
-    for lesson in built:
-        frame, script = SHOTS[lesson]
-        run = run_lesson(lesson, "step 16\n%ssave %d\nquit %d\n" % (script, frame, frame))
-        if run.returncode != 0 or frame not in run.frames:
-            sys.exit("%s: no frame (exit code %s)\n%s" % (lesson, run.returncode, run.stderr))
-        path = os.path.join(out, lesson + ".png")
-        run.frames[frame].save_png(path)
-        print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
+    with script_runs("gallery"):
+        for lesson in built:
+            path = os.path.join(IMAGES, lesson + ".png")
+            shot(lesson).save_png(path)
+            print("wrote", os.path.relpath(path, os.path.join(HERE, "..")))
 
 
 if __name__ == "__main__":

@@ -6,14 +6,16 @@ the preloaded frame harness driven by a script (see README.md). The result
 holds the exact standard output and error, the exit code, the frames the
 script saved and the per-frame log (clock and window title).
 
-The runs of a LessonTest (or of its class's setUpClass) go into one folder
-of that test (or class) in the temporary folder: removed when it passed,
-kept when it failed, and named in every failure's message.
+The runs of a LessonTest go into one folder of that test in the temporary
+folder: removed when it passed, kept when it failed, and named in every
+failure's message. A script's runs (the gallery, the benchmark) go into one
+folder of the script, through script_runs.
 """
-import functools
+import contextlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -139,8 +141,7 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
         with open(script_path, "w") as f:
             f.write(script)
 
-        e = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": base,
-             "XDG_RUNTIME_DIR": base, "SDL_VIDEODRIVER": "x11"}
+        e = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": base, "SDL_VIDEODRIVER": "x11"}
         for k in ("GALLIUM_OVERRIDE_CPU_CAPS", "LSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"):
             if k in os.environ:
                 e[k] = os.environ[k]
@@ -148,8 +149,15 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
             e["LD_PRELOAD"] = (os.environ.get("HARNESS_PRELOAD_FIRST", "") + " " + HARNESS_LIB).strip()
             e["HARNESS_SCRIPT"] = script_path
             e["HARNESS_OUT"] = run.outdir
-        xvfb = Display() if display else None
+        # A private runtime folder with a short path, as a session's
+        # (/run/user/UID): the Unix socket paths that libwayland tries in it
+        # must stay within 108 bytes whatever TMPDIR is. In /tmp, beside the
+        # X sockets; it holds nothing to keep, so it goes with the run.
+        runtime = tempfile.mkdtemp(prefix="lessons-xdg-", dir="/tmp")
+        xvfb = None
         try:
+            e["XDG_RUNTIME_DIR"] = runtime
+            xvfb = Display() if display else None
             if xvfb:
                 e["DISPLAY"] = xvfb.name
             for k, v in (env or {}).items():
@@ -165,19 +173,24 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
                 if interact:
                     interact(proc, xvfb.name if xvfb else None, run)
                 run.stdout, run.stderr = proc.communicate(timeout=timeout)
-            except BaseException:
+            except BaseException as exc:
                 proc.kill()
                 out, err = proc.communicate()
+                if isinstance(exc, KeyboardInterrupt):
+                    raise
                 raise AssertionError("%s did not end in %ss\nstdout:\n%s\nstderr:\n%s" % (lesson, timeout, out, err))
             run.returncode = proc.returncode
         finally:
             if xvfb:
                 xvfb.close()
+            shutil.rmtree(runtime, ignore_errors=True)
 
         read_output(run)
         if not keep:
             shutil.rmtree(run.workdir, ignore_errors=True)
         return run
+    except KeyboardInterrupt:
+        raise
     except BaseException as exc:
         exc.add_note("files of the run kept in: " + base)
         raise
@@ -283,8 +296,8 @@ def frames_logged(run_outdir):
 
 
 class _Scope:
-    """The folder of one test's runs, or of one class's set-up: made at the
-    first run, removed on close unless the test or the class failed."""
+    """The folder of one test's runs (or of a script's): made at the first
+    run, removed on close unless it failed."""
 
     def __init__(self, name):
         self.name = name
@@ -308,17 +321,47 @@ class _Scope:
             self.path = None
 
 
-# Where run_lesson makes its folder: the running test's or set-up's scope;
+# Where run_lesson makes its folder: the running test's or script's scope;
 # None outside them (the temporary folder itself).
 _current = None
 
 
-class _NamingResult:
-    """Passes a test's outcomes on, naming the kept folders in each failure."""
+def _interrupt(signum, frame):
+    raise KeyboardInterrupt
 
-    def __init__(self, result, scopes):
+
+@contextlib.contextmanager
+def script_runs(name):
+    """Puts the runs of a script (outside the tests) into one folder of its
+    own in the temporary folder, and yields that folder. It is removed at
+    the end, also when the script is interrupted or terminated; when the
+    script fails it is kept and named on standard error."""
+    global _current
+    scope = _Scope(name)
+    outer, _current = _current, scope
+    previous = {s: signal.signal(s, _interrupt) for s in (signal.SIGTERM, signal.SIGHUP)}
+    try:
+        yield scope.folder()
+    except KeyboardInterrupt:
+        raise
+    except BaseException as e:
+        scope.failed = not (isinstance(e, SystemExit) and not e.code)
+        raise
+    finally:
+        for s, handler in previous.items():
+            signal.signal(s, handler)
+        _current = outer
+        if scope.failed:
+            print("files kept in: " + scope.path, file=sys.stderr)
+        scope.close()
+
+
+class _NamingResult:
+    """Passes a test's outcomes on, naming the kept folder in each failure."""
+
+    def __init__(self, result, scope):
         self._result = result
-        self._scopes = scopes
+        self._scope = scope
         self.failed = False
 
     def __getattr__(self, name):
@@ -326,8 +369,7 @@ class _NamingResult:
 
     def _failure(self, err):
         self.failed = True
-        for scope in self._scopes:
-            scope.name_in(err[1])
+        self._scope.name_in(err[1])
 
     def addFailure(self, test, err):
         self._failure(err)
@@ -347,64 +389,28 @@ class _NamingResult:
         self._result.addUnexpectedSuccess(test)
 
 
-def _in_class_scope(set_up):
-    """setUpClass with its runs in a folder of the class, removed after the
-    class's last test unless the set-up or one of the tests failed."""
-    @functools.wraps(set_up)
-    def wrapped(cls):
-        global _current
-        if _current is not None:
-            # Called by a test or by a subclass's set-up: the runs are theirs.
-            return set_up(cls)
-        scope = _Scope(cls.__name__ + ".class")
-        _current = scope
-        try:
-            set_up(cls)
-        except unittest.SkipTest:
-            scope.close()
-            raise
-        except BaseException as e:
-            scope.failed = True
-            scope.name_in(e)
-            raise
-        finally:
-            _current = None
-        cls._lesson_class_scope = scope
-        cls.addClassCleanup(scope.close)
-    return wrapped
-
-
 class LessonTest(unittest.TestCase):
     """Assertions shared by the lessons' end-to-end tests, and the folders of
     their runs."""
-
-    def __init_subclass__(cls, **kwargs):
-        super().__init_subclass__(**kwargs)
-        own = cls.__dict__.get("setUpClass")
-        if isinstance(own, classmethod):
-            cls.setUpClass = classmethod(_in_class_scope(own.__func__))
 
     def run(self, result=None):
         global _current
         if result is None:
             result = self.defaultTestResult()
-        # Named by the class alone: the Unix socket paths that SDL tries in a
-        # run's folder (its XDG_RUNTIME_DIR) must stay within 108 bytes, and
-        # a failure names the folder anyway.
-        scope = _Scope(type(self).__name__)
-        shared = type(self).__dict__.get("_lesson_class_scope")
-        naming = _NamingResult(result, [s for s in (scope, shared) if s])
+        scope = _Scope("%s.%s" % (type(self).__name__, self._testMethodName))
+        naming = _NamingResult(result, scope)
         outer, _current = _current, scope
         try:
             super().run(naming)
         finally:
             _current = outer
-        if naming.failed:
-            scope.failed = True
-            if shared:
-                shared.failed = True
+        scope.failed = naming.failed
         scope.close()
         return result
+
+    def folder(self):
+        """The test's own folder, where its runs go: for its other files, kept and named as theirs are."""
+        return _current.folder()
 
     def assertCleanRun(self, run, profile):
         """Exit code 0, the three start lines on standard output, nothing on standard error."""

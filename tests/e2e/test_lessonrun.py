@@ -1,0 +1,96 @@
+"""The runner's own folders: a LessonTest that fails keeps its runs' files
+and names them in every failure's message; one that passes leaves nothing."""
+import os
+import re
+import tempfile
+import unittest
+
+from lessonrun import LessonTest, run_lesson
+
+LESSON = "lesson01_window"
+
+
+class KeepOnFailure(LessonTest):
+    class Fixture(LessonTest):
+        # Nested, so that the loader of this module does not run it itself.
+        def run_once(self):
+            run = run_lesson(LESSON, "save 1\nquit 1\n")
+            self.assertEqual(run.returncode, 0)
+
+        def test_fails(self):
+            self.run_once()
+            self.fail("on purpose")
+
+        def test_fails_in_a_subtest(self):
+            self.run_once()
+            with self.subTest("inner"):
+                self.fail("on purpose in a subtest")
+            self.run_once()
+
+        def test_errs(self):
+            self.run_once()
+            raise RuntimeError("on purpose")
+
+        def test_run_that_does_not_end(self):
+            run_lesson(LESSON, "", timeout=2)
+
+        def test_passes(self):
+            self.run_once()
+
+    def outcomes(self, tmp):
+        """Runs the fixture with its temporary folder in tmp, as unittest's runner does."""
+        saved = tempfile.tempdir
+        tempfile.tempdir = tmp
+        try:
+            suite = unittest.defaultTestLoader.loadTestsFromTestCase(self.Fixture)
+            result = unittest.TestResult()
+            suite.run(result)
+        finally:
+            tempfile.tempdir = saved
+        self.assertEqual(result.testsRun, 5)
+        return {re.sub(r"^.*\.Fixture\.", "", test.id()): text for test, text in result.failures + result.errors}
+
+    def assertRunFiles(self, folder, runs):
+        """The folder holds that many runs of the lesson, each with its script, log and saved frame."""
+        names = os.listdir(folder)
+        self.assertEqual(len(names), runs, names)
+        for name in names:
+            self.assertRegex(name, "^%s-" % LESSON)
+            for part in ("script", "out/frames.log", "out/frame_00001.ppm"):
+                self.assertTrue(os.path.isfile(os.path.join(folder, name, part)), os.path.join(name, part))
+
+    def check(self, tmp):
+        outcomes = self.outcomes(tmp)
+        self.assertEqual(sorted(outcomes), ["test_errs", "test_fails", "test_fails_in_a_subtest [inner]",
+                                            "test_run_that_does_not_end"])
+        self.assertIn("RuntimeError: on purpose", outcomes["test_errs"])
+        kept = {}
+        for test, text in outcomes.items():
+            named = re.findall(r"^files kept in: (.*)$", text, re.M)
+            self.assertEqual(len(named), 1, text)
+            self.assertEqual(os.path.dirname(named[0]), tmp)
+            self.assertTrue(os.path.isdir(named[0]), text)
+            kept[test] = named[0]
+        self.assertRunFiles(kept["test_fails"], 1)
+        self.assertRunFiles(kept["test_errs"], 1)
+        # The test went on after its failed subtest: both runs are kept.
+        self.assertRunFiles(kept["test_fails_in_a_subtest [inner]"], 2)
+        # A run that fails by itself names its own folder too, inside the test's.
+        text = outcomes["test_run_that_does_not_end"]
+        self.assertIn("%s did not end in 2s" % LESSON, text)
+        run_folder = re.findall(r"^files of the run kept in: (.*)$", text, re.M)
+        self.assertEqual(len(run_folder), 1, text)
+        self.assertEqual(os.path.dirname(run_folder[0]), kept["test_run_that_does_not_end"])
+        self.assertTrue(os.path.isfile(os.path.join(run_folder[0], "script")))
+        # The passing test left nothing; the failing ones exactly their folders.
+        self.assertEqual(sorted(os.listdir(tmp)), sorted(os.path.basename(k) for k in kept.values()))
+
+    def test_failures_keep_and_name_their_folders_and_a_pass_leaves_nothing(self):
+        # The fixture's temporary folder, in this test's own.
+        tmp = os.path.join(self.folder(), "tmp")
+        os.mkdir(tmp)
+        self.check(tmp)
+
+
+if __name__ == "__main__":
+    unittest.main()
