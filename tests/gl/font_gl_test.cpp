@@ -7,15 +7,13 @@
 #include <fstream>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "GLTestEnvironment.h"
 #include "FreeTypeFont.h"
+#include "TextFrame.h"
 
 namespace {
 
 const std::string sFontFile = FONT_FILE;
-const std::string sShaderDir = SHADER_DIR;
 
 // Module-level objects, as in the lessons: their GL names start at zero.
 CFreeTypeFont ftLoaded;       // loaded once at 32, shared by the tests below
@@ -24,8 +22,6 @@ CFreeTypeFont ftNeverLoaded;
 CFreeTypeFont ftWithoutProgram;
 CFreeTypeFont ftFailed[4];    // one for each failure case
 CFreeTypeFont ftFailedThenPrinted;
-CShader shText[2];
-CShaderProgram spText;
 
 CFreeTypeFont& LoadedFont()
 {
@@ -34,22 +30,6 @@ CFreeTypeFont& LoadedFont()
 		EXPECT_TRUE(ftLoaded.LoadFont(sFontFile, 32));
 	}
 	return ftLoaded;
-}
-
-CShaderProgram& TextProgram()
-{
-	static bool bLinked = false;
-	if (!bLinked)
-	{
-		EXPECT_TRUE(shText[0].LoadShader(sShaderDir + "/ortho2D.vert", GL_VERTEX_SHADER));
-		EXPECT_TRUE(shText[1].LoadShader(sShaderDir + "/font2D.frag", GL_FRAGMENT_SHADER));
-		spText.CreateProgram();
-		spText.AddShaderToProgram(&shText[0]);
-		spText.AddShaderToProgram(&shText[1]);
-		EXPECT_TRUE(spText.LinkProgram());
-		bLinked = true;
-	}
-	return spText;
 }
 
 // FreeType's own rendering of a code at 32 pixels, for comparison.
@@ -230,19 +210,6 @@ std::vector<unsigned char> ReadBlock(int x, int y, int w, int h)
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);
 	glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
 	return rgb;
-}
-
-void PrepareTextFrame(CFreeTypeFont& ft)
-{
-	CShaderProgram& sp = TextProgram();
-	ft.SetShaderProgram(&sp);
-	glViewport(0, 0, 1024, 700);
-	glDisable(GL_DEPTH_TEST);
-	glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT);
-	sp.UseProgram();
-	sp.SetUniform("projectionMatrix", glm::ortho(0.0f, 1024.0f, 0.0f, 700.0f));
-	sp.SetUniform("vColor", glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
 }
 
 TEST(FontPrint, DrawsEachGlyphsCoverageAtThePenOverTheScene)

@@ -26,7 +26,7 @@ CSceneObjects scene;
 const std::vector<SceneObject>& Scene()
 {
 	if (scene.vObjects.empty())
-		scene.Create(2, sShaderDir);
+		scene.Create(2);
 	return scene.vObjects;
 }
 

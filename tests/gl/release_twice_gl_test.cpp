@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "FreeTypeFont.h"
 #include "GLTestEnvironment.h"
 #include "SceneObjects.h"
+#include "TextFrame.h"
 #include "Shaders.h"
 #include "Skybox.h"
 #include "Texture.h"
@@ -31,8 +30,6 @@ CFreeTypeFont ftSmall, ftResized;
 CSkybox sbSkybox;
 CShader shShaders[2];
 CShaderProgram spProgram;
-CShader shText[2];
-CShaderProgram spText;
 
 struct Named
 {
@@ -79,26 +76,26 @@ std::vector<Named> BufferNames(const CVertexBufferObject& vbo)
 	return {{"buffer", vbo.uiBufferID}};
 }
 
-std::vector<Named> FontNames(const CFreeTypeFont& ft)
+// A font's or a skybox's names: its textures, its buffer, its vertex array.
+std::vector<Named> HolderNames(const CTexture* pTextures, int iTextures, const CVertexBufferObject& vbo, GLuint uiVAO)
 {
 	std::vector<Named> names;
-	for (int c = 0; c < 128; c++)
-		for (const Named& n : TextureNames(ft.tGlyphTextures[c]))
+	for (int i = 0; i < iTextures; i++)
+		for (const Named& n : TextureNames(pTextures[i]))
 			names.push_back(n);
-	names.push_back(BufferNames(ft.vboGlyphQuads)[0]);
-	names.push_back({"vertex array", ft.uiVAOGlyphs});
+	names.push_back(BufferNames(vbo)[0]);
+	names.push_back({"vertex array", uiVAO});
 	return names;
+}
+
+std::vector<Named> FontNames(const CFreeTypeFont& ft)
+{
+	return HolderNames(ft.tGlyphTextures, 128, ft.vboGlyphQuads, ft.uiVAOGlyphs);
 }
 
 std::vector<Named> SkyboxNames(const CSkybox& sb)
 {
-	std::vector<Named> names;
-	for (const CTexture& t : sb.tFaceTextures)
-		for (const Named& n : TextureNames(t))
-			names.push_back(n);
-	names.push_back(BufferNames(sb.vboFaces)[0]);
-	names.push_back({"vertex array", sb.uiVAOFaces});
-	return names;
+	return HolderNames(sb.tFaceTextures, 6, sb.vboFaces, sb.uiVAOFaces);
 }
 
 void ExpectNamesCleared(const std::vector<Named>& names)
@@ -115,34 +112,6 @@ void ExpectAllExist(const std::vector<Named>& names)
 {
 	for (const Named& n : names)
 		EXPECT_TRUE(GLObjectExists(n.sKind, n.uiName)) << n.sKind << " " << n.uiName << " does not exist";
-}
-
-CShaderProgram& TextProgram()
-{
-	if (!shText[0].IsLoaded())
-	{
-		EXPECT_TRUE(shText[0].LoadShader(sShaderDir + "/ortho2D.vert", GL_VERTEX_SHADER));
-		EXPECT_TRUE(shText[1].LoadShader(sShaderDir + "/font2D.frag", GL_FRAGMENT_SHADER));
-		spText.CreateProgram();
-		spText.AddShaderToProgram(&shText[0]);
-		spText.AddShaderToProgram(&shText[1]);
-		EXPECT_TRUE(spText.LinkProgram());
-	}
-	return spText;
-}
-
-// Green text over a blue clear, in the window's back buffer.
-void PrepareTextFrame(CFreeTypeFont& ft)
-{
-	CShaderProgram& sp = TextProgram();
-	ft.SetShaderProgram(&sp);
-	glViewport(0, 0, 1024, 700);
-	glDisable(GL_DEPTH_TEST);
-	glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT);
-	sp.UseProgram();
-	sp.SetUniform("projectionMatrix", glm::ortho(0.0f, 1024.0f, 0.0f, 700.0f));
-	sp.SetUniform("vColor", glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
 }
 
 // Pixels of the 100 by 60 block above (90, 290) that the text turned green.
@@ -184,7 +153,7 @@ void ReleaseTwiceAmongNewObjects(const ReleasedClass& c)
 	while (glGetError() != GL_NO_ERROR) {}
 
 	CSceneObjects scene;
-	scene.Create(4, sShaderDir);
+	scene.Create(4);
 	// Without names taken over, the second release would prove nothing.
 	int iTaken = 0;
 	for (const SceneObject& o : scene.vObjects)
@@ -305,12 +274,7 @@ const ReleasedClass releasedClasses[] = {
 	// The shader and program keep their names; their flags guard the deletes.
 	{"CShaderProgram with its CShaders",
 		[] {
-			EXPECT_TRUE(shShaders[0].LoadShader(sShaderDir + "/shader.vert", GL_VERTEX_SHADER));
-			EXPECT_TRUE(shShaders[1].LoadShader(sShaderDir + "/shader.frag", GL_FRAGMENT_SHADER));
-			spProgram.CreateProgram();
-			spProgram.AddShaderToProgram(&shShaders[0]);
-			spProgram.AddShaderToProgram(&shShaders[1]);
-			EXPECT_TRUE(spProgram.LinkProgram());
+			LinkShaderPair(sShaderDir + "/shader.vert", sShaderDir + "/shader.frag", shShaders, spProgram);
 		},
 		[] {
 			spProgram.DeleteProgram();

@@ -9,6 +9,11 @@
 #include "Texture.h"
 #include "VertexBufferObject.h"
 
+// Loads the two shader files into shShaders and links them into sp, as a
+// scene does; each step that fails fails the test.
+void LinkShaderPair(const std::string& sVertexFile, const std::string& sFragmentFile,
+	CShader shShaders[2], CShaderProgram& sp);
+
 // Whether name is a GL object of the kind: "texture", "sampler", "buffer",
 // "vertex array", "shader" or "program".
 bool GLObjectExists(const std::string& sKind, GLuint uiName);
@@ -19,7 +24,6 @@ struct SceneObject
 {
 	const char* sKind;
 	GLuint uiName;
-	GLint (*fnState)(GLuint);
 	GLint iState;
 };
 
@@ -29,7 +33,7 @@ struct SceneObject
 class CSceneObjects
 {
 public:
-	void Create(int iCount, const std::string& sShaderDir);
+	void Create(int iCount);
 	void Release();
 	// Every object exists and is as it was made; otherwise names each one
 	// lost or changed, with the count.
