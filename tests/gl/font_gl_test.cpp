@@ -212,6 +212,15 @@ std::vector<unsigned char> ReadBlock(int x, int y, int w, int h)
 	return rgb;
 }
 
+// Pixel k of a block as red, green, blue, so that a failure shows which
+// channel differs.
+std::vector<int> PixelRGB(const std::vector<unsigned char>& rgb, size_t k)
+{
+	return {rgb[3 * k], rgb[3 * k + 1], rgb[3 * k + 2]};
+}
+
+const std::vector<int> BLUE = {0, 0, 255};
+
 TEST(FontPrint, DrawsEachGlyphsCoverageAtThePenOverTheScene)
 {
 	CFreeTypeFont& ft = LoadedFont();
@@ -261,8 +270,8 @@ TEST(FontPrint, SizeZeroDrawsNothingVisible)
 	PrepareTextFrame(ft);
 	ft.print("Hello\nWorld", 100, 300, 0);
 	std::vector<unsigned char> rgb = ReadBlock(60, 200, 300, 200);
-	for (size_t k = 0; k < rgb.size(); k += 3)
-		ASSERT_TRUE(rgb[k] == 0 && rgb[k + 1] == 0 && rgb[k + 2] == 255) << "pixel " << k / 3;
+	for (size_t k = 0; k < rgb.size() / 3; k++)
+		ASSERT_EQ(PixelRGB(rgb, k), BLUE) << "pixel " << k;
 	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
@@ -304,8 +313,8 @@ TEST(FontPrint, WithoutLoadedFontOrProgramMakesNoGLCall)
 		EXPECT_EQ(src, GL_ONE) << c.what;
 		EXPECT_EQ(unit, GL_TEXTURE3) << c.what;
 		std::vector<unsigned char> rgb = ReadBlock(90, 280, 200, 60);
-		for (size_t k = 0; k < rgb.size(); k += 3)
-			ASSERT_TRUE(rgb[k] == 0 && rgb[k + 1] == 0 && rgb[k + 2] == 255) << c.what << ": pixel " << k / 3 << " drawn";
+		for (size_t k = 0; k < rgb.size() / 3; k++)
+			ASSERT_EQ(PixelRGB(rgb, k), BLUE) << c.what << ": pixel " << k << " drawn";
 		EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << c.what;
 	}
 	glDisable(GL_BLEND);
