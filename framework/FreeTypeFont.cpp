@@ -194,12 +194,17 @@ void CFreeTypeFont::print(std::string text, int x, int y, int pixelSize)
 	glDisable(GL_BLEND);
 }
 
+// Back to a font that never loaded: print draws nothing, a second release
+// deletes nothing, and a new load measures its line height afresh.
 void CFreeTypeFont::ReleaseFont()
 {
 	for (int c = 0; c < 128; c++)
 		tGlyphTextures[c].ReleaseTexture();
 	vboGlyphQuads.ReleaseVBO();
 	glDeleteVertexArrays(1, &uiVAOGlyphs);
+	uiVAOGlyphs = 0;
+	bReady = false;
+	iLineHeight = 0;
 }
 
 void CFreeTypeFont::SetShaderProgram(CShaderProgram* program)

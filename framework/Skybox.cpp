@@ -97,5 +97,6 @@ void CSkybox::ReleaseSkybox()
 	for (int i = 0; i < 6; i++)
 		tFaceTextures[i].ReleaseTexture();
 	glDeleteVertexArrays(1, &uiVAOFaces);
+	uiVAOFaces = 0;
 	vboFaces.ReleaseVBO();
 }

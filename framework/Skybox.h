@@ -22,7 +22,7 @@ public:
 	void RenderSkybox();
 	void ReleaseSkybox();
 
-	GLuint uiVAOFaces = 0; // 0 until LoadSkybox, wherever the skybox lives
+	GLuint uiVAOFaces = 0; // 0 until LoadSkybox and again after ReleaseSkybox
 	CVertexBufferObject vboFaces;
 	CTexture tFaceTextures[6]; // front, back, left, right, top, bottom
 	std::string sFolder;

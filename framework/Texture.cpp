@@ -129,10 +129,15 @@ void CTexture::BindTexture(int textureUnit)
 	glBindSampler(textureUnit, uiSamplerID);
 }
 
+// GL hands freed names out again: kept, they would make a second release
+// delete whatever the scene has made since.
 void CTexture::ReleaseTexture()
 {
 	glDeleteSamplers(1, &uiSamplerID);
 	glDeleteTextures(1, &uiTextureID);
+	uiSamplerID = 0;
+	uiTextureID = 0;
+	bHasMipmaps = false;
 }
 
 int CTexture::GetMinificationFilter()

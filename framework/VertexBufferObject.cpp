@@ -35,9 +35,11 @@ void CVertexBufferObject::UploadDataToGPU(int usageHint)
 	vData.clear(); // keeps the allocation for a further batch
 }
 
+// The name goes back to 0: GL may already have handed it to someone else.
 void CVertexBufferObject::ReleaseVBO()
 {
 	glDeleteBuffers(1, &uiBufferID);
+	uiBufferID = 0;
 	bUploaded = false;
 	vData.clear();
 }

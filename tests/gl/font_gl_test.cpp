@@ -7,15 +7,13 @@
 #include <fstream>
 #include <vector>
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include "GLTestEnvironment.h"
 #include "FreeTypeFont.h"
+#include "TextFrame.h"
 
 namespace {
 
 const std::string sFontFile = FONT_FILE;
-const std::string sShaderDir = SHADER_DIR;
 
 // Module-level objects, as in the lessons: their GL names start at zero.
 CFreeTypeFont ftLoaded;       // loaded once at 32, shared by the tests below
@@ -24,8 +22,6 @@ CFreeTypeFont ftNeverLoaded;
 CFreeTypeFont ftWithoutProgram;
 CFreeTypeFont ftFailed[4];    // one for each failure case
 CFreeTypeFont ftFailedThenPrinted;
-CShader shText[2];
-CShaderProgram spText;
 
 CFreeTypeFont& LoadedFont()
 {
@@ -34,22 +30,6 @@ CFreeTypeFont& LoadedFont()
 		EXPECT_TRUE(ftLoaded.LoadFont(sFontFile, 32));
 	}
 	return ftLoaded;
-}
-
-CShaderProgram& TextProgram()
-{
-	static bool bLinked = false;
-	if (!bLinked)
-	{
-		EXPECT_TRUE(shText[0].LoadShader(sShaderDir + "/ortho2D.vert", GL_VERTEX_SHADER));
-		EXPECT_TRUE(shText[1].LoadShader(sShaderDir + "/font2D.frag", GL_FRAGMENT_SHADER));
-		spText.CreateProgram();
-		spText.AddShaderToProgram(&shText[0]);
-		spText.AddShaderToProgram(&shText[1]);
-		EXPECT_TRUE(spText.LinkProgram());
-		bLinked = true;
-	}
-	return spText;
 }
 
 // FreeType's own rendering of a code at 32 pixels, for comparison.
@@ -232,18 +212,14 @@ std::vector<unsigned char> ReadBlock(int x, int y, int w, int h)
 	return rgb;
 }
 
-void PrepareTextFrame(CFreeTypeFont& ft)
+// Pixel k of a block as red, green, blue, so that a failure shows which
+// channel differs.
+std::vector<int> PixelRGB(const std::vector<unsigned char>& rgb, size_t k)
 {
-	CShaderProgram& sp = TextProgram();
-	ft.SetShaderProgram(&sp);
-	glViewport(0, 0, 1024, 700);
-	glDisable(GL_DEPTH_TEST);
-	glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
-	glClear(GL_COLOR_BUFFER_BIT);
-	sp.UseProgram();
-	sp.SetUniform("projectionMatrix", glm::ortho(0.0f, 1024.0f, 0.0f, 700.0f));
-	sp.SetUniform("vColor", glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+	return {rgb[3 * k], rgb[3 * k + 1], rgb[3 * k + 2]};
 }
+
+const std::vector<int> BLUE = {0, 0, 255};
 
 TEST(FontPrint, DrawsEachGlyphsCoverageAtThePenOverTheScene)
 {
@@ -294,8 +270,8 @@ TEST(FontPrint, SizeZeroDrawsNothingVisible)
 	PrepareTextFrame(ft);
 	ft.print("Hello\nWorld", 100, 300, 0);
 	std::vector<unsigned char> rgb = ReadBlock(60, 200, 300, 200);
-	for (size_t k = 0; k < rgb.size(); k += 3)
-		ASSERT_TRUE(rgb[k] == 0 && rgb[k + 1] == 0 && rgb[k + 2] == 255) << "pixel " << k / 3;
+	for (size_t k = 0; k < rgb.size() / 3; k++)
+		ASSERT_EQ(PixelRGB(rgb, k), BLUE) << "pixel " << k;
 	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
@@ -337,8 +313,8 @@ TEST(FontPrint, WithoutLoadedFontOrProgramMakesNoGLCall)
 		EXPECT_EQ(src, GL_ONE) << c.what;
 		EXPECT_EQ(unit, GL_TEXTURE3) << c.what;
 		std::vector<unsigned char> rgb = ReadBlock(90, 280, 200, 60);
-		for (size_t k = 0; k < rgb.size(); k += 3)
-			ASSERT_TRUE(rgb[k] == 0 && rgb[k + 1] == 0 && rgb[k + 2] == 255) << c.what << ": pixel " << k / 3 << " drawn";
+		for (size_t k = 0; k < rgb.size() / 3; k++)
+			ASSERT_EQ(PixelRGB(rgb, k), BLUE) << c.what << ": pixel " << k << " drawn";
 		EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << c.what;
 	}
 	glDisable(GL_BLEND);

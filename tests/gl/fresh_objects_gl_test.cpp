@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GLTestEnvironment.h"
+#include "SceneObjects.h"
 #include "FreeTypeFont.h"
 #include "Shaders.h"
 #include "Skybox.h"
@@ -19,61 +20,22 @@ namespace {
 
 const std::string sShaderDir = SHADER_DIR;
 
-// The scene: GL objects of every kind that the framework makes, alive while
-// the objects under test come and go.
-CTexture tScene[2];
-CVertexBufferObject vboScene[2];
-GLuint uiSceneVAOs[2];
-CShader shScene[2];
-CShaderProgram spScene;
-
-struct SceneObject
-{
-	const char* sKind;
-	GLuint uiName;
-	GLboolean (*fnExists)(GLuint);
-};
-
-GLboolean IsTexture(GLuint n) { return glIsTexture(n); }
-GLboolean IsSampler(GLuint n) { return glIsSampler(n); }
-GLboolean IsBuffer(GLuint n) { return glIsBuffer(n); }
-GLboolean IsVertexArray(GLuint n) { return glIsVertexArray(n); }
-GLboolean IsShader(GLuint n) { return glIsShader(n); }
-GLboolean IsProgram(GLuint n) { return glIsProgram(n); }
+// The scene, alive while the objects under test come and go.
+CSceneObjects scene;
 
 const std::vector<SceneObject>& Scene()
 {
-	static std::vector<SceneObject> vScene;
-	if (!vScene.empty())
-		return vScene;
-	unsigned char bTexels[4 * 4 * 3] = {};
-	glGenVertexArrays(2, uiSceneVAOs);
-	for (int i = 0; i < 2; i++)
-	{
-		tScene[i].CreateFromData(bTexels, 4, 4, GL_RGB, false);
-		tScene[i].SetFiltering(MagBilinear, MinBilinear);
-		glBindVertexArray(uiSceneVAOs[i]);
-		vboScene[i].CreateVBO(0);
-		vboScene[i].BindVBO(GL_ARRAY_BUFFER);
-		vboScene[i].AddData(bTexels, sizeof(bTexels));
-		vboScene[i].UploadDataToGPU(GL_STATIC_DRAW);
-		vScene.push_back({"texture", tScene[i].uiTextureID, IsTexture});
-		vScene.push_back({"sampler", tScene[i].uiSamplerID, IsSampler});
-		vScene.push_back({"buffer", vboScene[i].uiBufferID, IsBuffer});
-		vScene.push_back({"vertex array", uiSceneVAOs[i], IsVertexArray});
-	}
-	glBindVertexArray(0);
-	EXPECT_TRUE(shScene[0].LoadShader(sShaderDir + "/ortho2D.vert", GL_VERTEX_SHADER));
-	EXPECT_TRUE(shScene[1].LoadShader(sShaderDir + "/font2D.frag", GL_FRAGMENT_SHADER));
-	spScene.CreateProgram();
-	spScene.AddShaderToProgram(&shScene[0]);
-	spScene.AddShaderToProgram(&shScene[1]);
-	EXPECT_TRUE(spScene.LinkProgram());
-	vScene.push_back({"shader", shScene[0].GetShaderID(), IsShader});
-	vScene.push_back({"shader", shScene[1].GetShaderID(), IsShader});
-	vScene.push_back({"program", spScene.GetProgramID(), IsProgram});
-	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-	return vScene;
+	if (scene.vObjects.empty())
+		scene.Create(2);
+	return scene.vObjects;
+}
+
+GLuint SceneProgram()
+{
+	for (const SceneObject& o : Scene())
+		if (std::string(o.sKind) == "program")
+			return o.uiName;
+	return 0;
 }
 
 // Builds a T over storage whose every word holds the name, hands it to the
@@ -99,13 +61,7 @@ void OverEverySceneName(const char* sClass, F fnUse)
 		::operator delete(pStorage);
 		while (glGetError() != GL_NO_ERROR) {} // the failed objects' own errors
 
-		for (const SceneObject& o : Scene())
-			EXPECT_TRUE(o.fnExists(o.uiName)) << "the scene's " << o.sKind << " " << o.uiName << " is gone";
-		GLint iFilter = 0;
-		glGetSamplerParameteriv(tScene[0].uiSamplerID, GL_TEXTURE_MAG_FILTER, &iFilter);
-		EXPECT_EQ(iFilter, GL_LINEAR) << "the scene's sampler was changed";
-		glGetSamplerParameteriv(tScene[1].uiSamplerID, GL_TEXTURE_MAG_FILTER, &iFilter);
-		EXPECT_EQ(iFilter, GL_LINEAR) << "the scene's sampler was changed";
+		EXPECT_TRUE(scene.Intact());
 	}
 }
 
@@ -159,8 +115,7 @@ TEST(FreshObjects, AShaderThatNeverCompiledAndAProgramNeverCreatedFailAndDeleteN
 	EXPECT_FALSE(shBadType.IsLoaded());
 	while (glGetError() != GL_NO_ERROR) {}
 
-	Scene();
-	spScene.UseProgram();
+	glUseProgram(SceneProgram());
 	OverEverySceneName<CShaderProgram>("CShaderProgram", [](CShaderProgram& sp) {
 		EXPECT_EQ(sp.GetProgramID(), 0u);
 		CShader shUnloaded;
@@ -169,7 +124,7 @@ TEST(FreshObjects, AShaderThatNeverCompiledAndAProgramNeverCreatedFailAndDeleteN
 		sp.UseProgram();
 		GLint iCurrent = 0;
 		glGetIntegerv(GL_CURRENT_PROGRAM, &iCurrent);
-		EXPECT_EQ((GLuint)iCurrent, spScene.GetProgramID());
+		EXPECT_EQ((GLuint)iCurrent, SceneProgram());
 		sp.DeleteProgram();
 	});
 	glUseProgram(0);
@@ -182,7 +137,10 @@ TEST(FreshObjects, AFontWhoseLoadFailedReleasesNothing)
 		EXPECT_EQ(ft.uiVAOGlyphs, 0u);
 		EXPECT_EQ(ft.vboGlyphQuads.uiBufferID, 0u);
 		for (int c = 0; c < 256; c++)
-			ASSERT_EQ(ft.tGlyphTextures[c].uiTextureID + ft.tGlyphTextures[c].uiSamplerID, 0u) << c;
+		{
+			ASSERT_EQ(ft.tGlyphTextures[c].uiTextureID, 0u) << "code " << c;
+			ASSERT_EQ(ft.tGlyphTextures[c].uiSamplerID, 0u) << "code " << c;
+		}
 		testing::internal::CaptureStderr();
 		EXPECT_FALSE(ft.LoadFont("no/such/font.otf", 32));
 		testing::internal::GetCapturedStderr();
