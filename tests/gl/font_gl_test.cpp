@@ -3,7 +3,6 @@
 // text drawn through the lessons' text shaders, and the failures.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -11,6 +10,7 @@
 
 #include "GLTestEnvironment.h"
 #include "FreeTypeFont.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -349,7 +349,9 @@ TEST(FontPrint, WithoutLoadedFontOrProgramMakesNoGLCall)
 
 TEST(FontLoad, FailuresWriteTheMessageAndLeaveTheFontNotReady)
 {
-	const std::string sNotAFont = testing::TempDir() + "not_a_font.otf";
+	TempFolder folder("font_gl_test.");
+	ASSERT_TRUE(folder.Made());
+	const std::string sNotAFont = folder.File("not_a_font.otf");
 	std::ofstream(sNotAFont) << "This is a text file, not a font.\n";
 	struct { const char* what; std::string path; int pixelSize; } cases[] = {
 		{"missing file", "data/fonts/NoSuchFont.otf", 32},
@@ -375,7 +377,6 @@ TEST(FontLoad, FailuresWriteTheMessageAndLeaveTheFontNotReady)
 		EXPECT_EQ(ft.tGlyphTextures[65].uiTextureID, 0u) << c.what;
 		EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << c.what;
 	}
-	std::remove(sNotAFont.c_str());
 }
 
 TEST(FontRelease, DeletesEveryGLObjectOfTheFont)
