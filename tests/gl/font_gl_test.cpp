@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "GLTestEnvironment.h"
+#include "ExactFloats.h"
 #include "FreeTypeFont.h"
 #include "TempFolder.h"
 
@@ -219,7 +220,7 @@ TEST(FontLoad, EachCodesQuadCoversItsTextureFromBelowTheBaseline)
 			(float)tw, -b, 1, 0,
 		};
 		for (int k = 0; k < 16; k++)
-			EXPECT_EQ(vertices[c * 16 + k], want[k]) << "code " << c << " vertex " << k / 4 << " component " << k % 4;
+			EXPECT_EXACT_EQ(vertices[c * 16 + k], want[k]) << "code " << c << " vertex " << k / 4 << " component " << k % 4;
 	}
 }
 
@@ -230,6 +231,19 @@ std::vector<unsigned char> ReadBlock(int x, int y, int w, int h)
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);
 	glReadPixels(x, y, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
 	return rgb;
+}
+
+// The pixel at rgb[k] is the cleared blue; the failure names the channel
+// that is not.
+::testing::AssertionResult IsClearBlue(const std::vector<unsigned char>& rgb, size_t k)
+{
+	const int iBlue[3] = {0, 0, 255};
+	for (int i = 0; i < 3; i++)
+		if (rgb[k + i] != iBlue[i])
+			return ::testing::AssertionFailure() << "pixel " << k / 3 << " is (" << int(rgb[k]) << ", " << int(rgb[k + 1])
+				<< ", " << int(rgb[k + 2]) << "): its " << (i == 0 ? "red" : i == 1 ? "green" : "blue") << " is not "
+				<< iBlue[i];
+	return ::testing::AssertionSuccess();
 }
 
 void PrepareTextFrame(CFreeTypeFont& ft)
@@ -295,7 +309,7 @@ TEST(FontPrint, SizeZeroDrawsNothingVisible)
 	ft.print("Hello\nWorld", 100, 300, 0);
 	std::vector<unsigned char> rgb = ReadBlock(60, 200, 300, 200);
 	for (size_t k = 0; k < rgb.size(); k += 3)
-		ASSERT_TRUE(rgb[k] == 0 && rgb[k + 1] == 0 && rgb[k + 2] == 255) << "pixel " << k / 3;
+		ASSERT_TRUE(IsClearBlue(rgb, k));
 	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 
@@ -338,7 +352,7 @@ TEST(FontPrint, WithoutLoadedFontOrProgramMakesNoGLCall)
 		EXPECT_EQ(unit, GL_TEXTURE3) << c.what;
 		std::vector<unsigned char> rgb = ReadBlock(90, 280, 200, 60);
 		for (size_t k = 0; k < rgb.size(); k += 3)
-			ASSERT_TRUE(rgb[k] == 0 && rgb[k + 1] == 0 && rgb[k + 2] == 255) << c.what << ": pixel " << k / 3 << " drawn";
+			ASSERT_TRUE(IsClearBlue(rgb, k)) << c.what << ": drawn";
 		EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << c.what;
 	}
 	glDisable(GL_BLEND);

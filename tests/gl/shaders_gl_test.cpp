@@ -17,6 +17,7 @@
 #include "GLTestEnvironment.h"
 #include "Shaders.h"
 #include "TempFolder.h"
+#include "ExactFloats.h"
 
 namespace {
 
@@ -531,7 +532,7 @@ TEST_F(ShadersTest, SetUniformSetsEveryTypeByNameAndIgnoresUnknownNames)
 			else
 				glGetUniformfv(uiProgram, iLocation, fRead.data());
 			std::vector<float> fExpected(fValues.begin() + e * c.iComponents, fValues.begin() + (e + 1) * c.iComponents);
-			EXPECT_EQ(fRead, fExpected) << sElement;
+			EXPECT_EXACT_EQ(fRead, fExpected) << sElement;
 		}
 	}
 

@@ -11,6 +11,7 @@
 #include "GLTestEnvironment.h"
 #include "Skybox.h"
 #include "TempFolder.h"
+#include "ExactFloats.h"
 
 namespace {
 
@@ -282,8 +283,8 @@ TEST_F(SkyboxTest, EachFaceShowsItsImageWhereAViewerAtTheCentreLooks)
 		int iPlane = iAxis == 0 ? 2 : iAxis == 1 ? 0 : 1;
 		glm::vec3 vInward(0.0f);
 		vInward[iPlane] = vPosition[iPlane] > 0 ? -1.0f : 1.0f;
-		EXPECT_EQ(std::abs(vPosition[iPlane]), 50.0f) << "vertex " << i;
-		EXPECT_EQ(vNormal, vInward) << "vertex " << i;
+		EXPECT_EXACT_EQ(std::abs(vPosition[iPlane]), 50.0f) << "vertex " << i;
+		EXPECT_EXACT_EQ(vNormal, vInward) << "vertex " << i;
 	}
 
 	// Released: its textures, samplers, vertex array and buffer are gone.
