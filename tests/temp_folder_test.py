@@ -31,8 +31,8 @@ def scratch_folder(prefix):
     folder = tempfile.mkdtemp(prefix=prefix)
     try:
         yield folder
-    except AssertionError as e:
-        raise AssertionError("%s\nfiles kept in: %s" % (e, folder)) from None
+    except Exception as e:
+        raise AssertionError("%s\nfiles kept in: %s" % (e, folder)) from e
     shutil.rmtree(folder)
 
 

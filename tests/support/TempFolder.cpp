@@ -8,8 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 // FAIL() returns from the function it is in, which a constructor cannot.
@@ -28,7 +26,8 @@ TempFolder::TempFolder(const std::string& sPrefix)
 	name.push_back('\0');
 	if (mkdtemp(name.data()) == nullptr)
 	{
-		FailFatally("cannot make the folder for the test's files, " + sTemplate + ": " + strerror(errno));
+		const int iError = errno;
+		FailFatally("cannot make the folder for the test's files, " + sTemplate + ": " + strerror(iError));
 		return;
 	}
 	sPath = name.data();
