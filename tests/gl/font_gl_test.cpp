@@ -3,13 +3,14 @@
 // text drawn through the lessons' text shaders, and the failures.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <vector>
 
 #include "GLTestEnvironment.h"
+#include "ExactFloats.h"
 #include "FreeTypeFont.h"
 #include "TextFrame.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST(FontLoad, EachCodesQuadCoversItsTextureFromBelowTheBaseline)
 			(float)tw, -b, 1, 0,
 		};
 		for (int k = 0; k < 16; k++)
-			EXPECT_EQ(vertices[c * 16 + k], want[k]) << "code " << c << " vertex " << k / 4 << " component " << k % 4;
+			EXPECT_EXACT_EQ(vertices[c * 16 + k], want[k]) << "code " << c << " vertex " << k / 4 << " component " << k % 4;
 	}
 }
 
@@ -325,7 +326,9 @@ TEST(FontPrint, WithoutLoadedFontOrProgramMakesNoGLCall)
 
 TEST(FontLoad, FailuresWriteTheMessageAndLeaveTheFontNotReady)
 {
-	const std::string sNotAFont = testing::TempDir() + "not_a_font.otf";
+	TempFolder folder("font_gl_test.");
+	ASSERT_TRUE(folder.Made());
+	const std::string sNotAFont = folder.File("not_a_font.otf");
 	std::ofstream(sNotAFont) << "This is a text file, not a font.\n";
 	struct { const char* what; std::string path; int pixelSize; } cases[] = {
 		{"missing file", "data/fonts/NoSuchFont.otf", 32},
@@ -351,7 +354,6 @@ TEST(FontLoad, FailuresWriteTheMessageAndLeaveTheFontNotReady)
 		EXPECT_EQ(ft.tGlyphTextures[65].uiTextureID, 0u) << c.what;
 		EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << c.what;
 	}
-	std::remove(sNotAFont.c_str());
 }
 
 TEST(FontRelease, DeletesEveryGLObjectOfTheFont)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GLTestEnvironment.h"
+#include "ExactFloats.h"
 
 extern GLuint uiVBOHeightmapData, uiVBOIndices, uiVAOHeightmap;
 
@@ -31,9 +32,9 @@ TEST(Lesson05Heightmap, UploadsTheGridAtTheNearestFloatsOfItsThirds)
 	std::vector<float> v = BufferContents<float>(GL_ARRAY_BUFFER, uiVBOHeightmapData, 48);
 	for (int i = 0; i < 16; i++)
 	{
-		EXPECT_EQ(v[3 * i], fLines[i % 4]) << "x of vertex " << i;
-		EXPECT_EQ(v[3 * i + 1], fHeights[i]) << "y of vertex " << i;
-		EXPECT_EQ(v[3 * i + 2], fLines[i / 4]) << "z of vertex " << i;
+		EXPECT_EXACT_EQ(v[3 * i], fLines[i % 4]) << "x of vertex " << i;
+		EXPECT_EXACT_EQ(v[3 * i + 1], fHeights[i]) << "y of vertex " << i;
+		EXPECT_EXACT_EQ(v[3 * i + 2], fLines[i / 4]) << "z of vertex " << i;
 	}
 	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }

@@ -6,6 +6,7 @@
 #include "GLTestEnvironment.h"
 #include "VertexBufferObject.h"
 #include "static_geometry.h"
+#include "ExactFloats.h"
 
 extern CVertexBufferObject vboSceneObjects;
 extern GLuint uiVAOs;
@@ -61,24 +62,24 @@ TEST(Lesson08SceneBuffer, GroundRepeatsItsImageTenTimesWhileTheCrateKeepsOneImag
 	for (int i = 0; i < 6; i++)
 	{
 		// The shared array keeps the ground's scaled coordinates.
-		EXPECT_EQ(vCubeTexCoords[i].x, 10.0f * fCrate[i][0]) << i;
-		EXPECT_EQ(vCubeTexCoords[i].y, 10.0f * fCrate[i][1]) << i;
+		EXPECT_EXACT_EQ(vCubeTexCoords[i].x, 10.0f * fCrate[i][0]) << i;
+		EXPECT_EXACT_EQ(vCubeTexCoords[i].y, 10.0f * fCrate[i][1]) << i;
 
 		std::vector<float> vCrate = Vertex(30 + i); // the bottom face
-		EXPECT_EQ(vCrate[3], fCrate[i][0]) << i;
-		EXPECT_EQ(vCrate[4], fCrate[i][1]) << i;
-		EXPECT_EQ(vCrate[5], 0.0f);
-		EXPECT_EQ(vCrate[6], -1.0f);
+		EXPECT_EXACT_EQ(vCrate[3], fCrate[i][0]) << i;
+		EXPECT_EXACT_EQ(vCrate[4], fCrate[i][1]) << i;
+		EXPECT_EXACT_EQ(vCrate[5], 0.0f);
+		EXPECT_EXACT_EQ(vCrate[6], -1.0f);
 
 		std::vector<float> vGroundVertex = Vertex(36 + i);
-		EXPECT_EQ(vGroundVertex[0], vGround[i].x) << i;
-		EXPECT_EQ(vGroundVertex[1], -10.0f) << i;
-		EXPECT_EQ(vGroundVertex[2], vGround[i].z) << i;
-		EXPECT_EQ(vGroundVertex[3], 10.0f * fCrate[i][0]) << i;
-		EXPECT_EQ(vGroundVertex[4], 10.0f * fCrate[i][1]) << i;
-		EXPECT_EQ(vGroundVertex[5], 0.0f);
-		EXPECT_EQ(vGroundVertex[6], 1.0f);
-		EXPECT_EQ(vGroundVertex[7], 0.0f);
+		EXPECT_EXACT_EQ(vGroundVertex[0], vGround[i].x) << i;
+		EXPECT_EXACT_EQ(vGroundVertex[1], -10.0f) << i;
+		EXPECT_EXACT_EQ(vGroundVertex[2], vGround[i].z) << i;
+		EXPECT_EXACT_EQ(vGroundVertex[3], 10.0f * fCrate[i][0]) << i;
+		EXPECT_EXACT_EQ(vGroundVertex[4], 10.0f * fCrate[i][1]) << i;
+		EXPECT_EXACT_EQ(vGroundVertex[5], 0.0f);
+		EXPECT_EXACT_EQ(vGroundVertex[6], 1.0f);
+		EXPECT_EXACT_EQ(vGroundVertex[7], 0.0f);
 	}
 }
 

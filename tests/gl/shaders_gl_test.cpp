@@ -16,6 +16,8 @@
 
 #include "GLTestEnvironment.h"
 #include "Shaders.h"
+#include "TempFolder.h"
+#include "ExactFloats.h"
 
 namespace {
 
@@ -142,19 +144,12 @@ const char* sFragmentOk =
 	"out vec4 outColor;\n"
 	"void main() { outColor = vec4(1.0); }\n";
 
-class ShadersTest : public ::testing::Test
+class ShadersTest : public SharedTempFolderTest<ShadersTest>
 {
-protected:
-	static void SetUpTestSuite()
-	{
-		sDir = MakeTempDir("shaders_test_");
-		ASSERT_FALSE(sDir.empty());
-	}
-	static void TearDownTestSuite()
-	{
-		std::filesystem::remove_all(sDir);
-	}
+public:
+	static constexpr const char* sTempPrefix = "shaders_gl_test.";
 
+protected:
 	void SetUp() override
 	{
 		pfnShaderSource = __glewShaderSource;
@@ -184,12 +179,10 @@ protected:
 
 	static std::string WriteFile(const std::string& name, const std::string& text)
 	{
-		std::string path = sDir + "/" + name;
+		std::string path = Folder().File(name);
 		std::ofstream(path, std::ios::binary) << text;
 		return path;
 	}
-
-	static inline std::string sDir;
 };
 
 TEST_F(ShadersTest, SourceReachesGLInPiecesOfAtMost254Characters)
@@ -258,7 +251,7 @@ TEST_F(ShadersTest, SourceReachesGLInPiecesOfAtMost254Characters)
 
 TEST_F(ShadersTest, MissingFileGivesOnlyTheLoadMessage)
 {
-	std::string sPath = sDir + "/no_such_dir/missing.frag";
+	std::string sPath = Folder().File("no_such_dir/missing.frag");
 	CShader shShader;
 	CCapturedOutput output;
 	bool bResult = shShader.LoadShader(sPath, GL_FRAGMENT_SHADER);
@@ -539,7 +532,7 @@ TEST_F(ShadersTest, SetUniformSetsEveryTypeByNameAndIgnoresUnknownNames)
 			else
 				glGetUniformfv(uiProgram, iLocation, fRead.data());
 			std::vector<float> fExpected(fValues.begin() + e * c.iComponents, fValues.begin() + (e + 1) * c.iComponents);
-			EXPECT_EQ(fRead, fExpected) << sElement;
+			EXPECT_EXACT_EQ(fRead, fExpected) << sElement;
 		}
 	}
 

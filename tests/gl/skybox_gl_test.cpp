@@ -1,7 +1,6 @@
 // The skybox against the real context: face images written here, drawn into
 // an offscreen target from the cube's centre.
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,8 @@
 
 #include "GLTestEnvironment.h"
 #include "Skybox.h"
+#include "TempFolder.h"
+#include "ExactFloats.h"
 
 namespace {
 
@@ -120,8 +121,6 @@ protected:
 
 	void TearDown() override
 	{
-		for (const std::string& sDir : sDirs)
-			std::filesystem::remove_all(sDir);
 		glDisable(GL_CULL_FACE);
 		glBindFramebuffer(GL_FRAMEBUFFER, 0);
 		glDeleteFramebuffers(1, &uiFramebuffer);
@@ -151,20 +150,16 @@ protected:
 		return glm::ivec3(rgba[0], rgba[1], rgba[2]);
 	}
 
-	// A folder of the six images; each file name is the prefix followed by
-	// the face's name.
+	// The test's folder, holding the six images; each file name is the
+	// prefix followed by the face's name.
 	std::string MakeFaceImages(const std::string& sPrefix)
 	{
-		std::string sDir = MakeTempDir("skybox-test-");
-		EXPECT_FALSE(sDir.empty());
-		if (!sDir.empty())
-			sDirs.push_back(sDir);
 		for (int k = 0; k < 6; k++)
-			WriteFaceImage(sDir + "/" + sPrefix + FACE_NAMES[k], k);
-		return sDir;
+			WriteFaceImage(folder.File(sPrefix + FACE_NAMES[k]), k);
+		return folder.Path();
 	}
 
-	std::vector<std::string> sDirs;
+	TempFolder folder{"skybox_gl_test."};
 	TestProgram program;
 	GLuint uiFramebuffer = 0, uiRenderbuffers[2] = {0, 0};
 };
@@ -288,8 +283,8 @@ TEST_F(SkyboxTest, EachFaceShowsItsImageWhereAViewerAtTheCentreLooks)
 		int iPlane = iAxis == 0 ? 2 : iAxis == 1 ? 0 : 1;
 		glm::vec3 vInward(0.0f);
 		vInward[iPlane] = vPosition[iPlane] > 0 ? -1.0f : 1.0f;
-		EXPECT_EQ(std::abs(vPosition[iPlane]), 50.0f) << "vertex " << i;
-		EXPECT_EQ(vNormal, vInward) << "vertex " << i;
+		EXPECT_EXACT_EQ(std::abs(vPosition[iPlane]), 50.0f) << "vertex " << i;
+		EXPECT_EXACT_EQ(vNormal, vInward) << "vertex " << i;
 	}
 
 	// Released: its textures, samplers, vertex array and buffer are gone.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "GLTestEnvironment.h"
+#include "TempFolder.h"
 #include "Texture.h"
 
 namespace {
@@ -163,22 +164,15 @@ GLint SamplerParameter(GLuint uiSampler, GLenum parameter)
 	return v;
 }
 
-class TextureLoader : public ::testing::Test
+class TextureLoader : public SharedTempFolderTest<TextureLoader>
 {
+public:
+	static constexpr const char* sTempPrefix = "texture_gl_test.";
+
 protected:
-	static void SetUpTestSuite()
-	{
-		sDir = MakeTempDir("texture_gl_test.");
-		ASSERT_FALSE(sDir.empty());
-	}
-	static void TearDownTestSuite()
-	{
-		std::string cmd = "rm -rf '" + sDir + "'";
-		EXPECT_EQ(system(cmd.c_str()), 0);
-	}
 	static std::string Save(FIBITMAP* dib, FREE_IMAGE_FORMAT fif, const std::string& name, int flags = 0)
 	{
-		std::string path = sDir + "/" + name;
+		std::string path = Folder().File(name);
 		EXPECT_TRUE(FreeImage_Save(fif, dib, path.c_str(), flags)) << path;
 		FreeImage_Unload(dib);
 		return path;
@@ -187,9 +181,7 @@ protected:
 	{
 		EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 	}
-	static std::string sDir;
 };
-std::string TextureLoader::sDir;
 
 TEST_F(TextureLoader, ImagesBecomeTexturesWithTheirPixelsAsTheFileHoldsThem)
 {
@@ -250,14 +242,14 @@ TEST_F(TextureLoader, FindsTheTypeByContentElseByNameAndReportsWhatItCannotRead)
 	RGBQUAD q = {50, 100, 200, 0}; // blue, green, red
 	FreeImage_FillBackground(dib, &q);
 	std::string sJpegAsPng = Save(dib, FIF_JPEG, "photo.png", JPEG_QUALITYSUPERB);
-	std::string sMissingJpg = sDir + "/missing.jpg";
-	std::string sMissingUnknown = sDir + "/missing.xyz";
-	std::string sUnknownContent = sDir + "/notes.xyz";
+	std::string sMissingJpg = Folder().File("missing.jpg");
+	std::string sMissingUnknown = Folder().File("missing.xyz");
+	std::string sUnknownContent = Folder().File("notes.xyz");
 	FILE* f = fopen(sUnknownContent.c_str(), "w");
 	ASSERT_NE(f, nullptr);
 	fputs("not an image\n", f);
 	fclose(f);
-	std::string sBrokenJpg = sDir + "/broken.jpg";
+	std::string sBrokenJpg = Folder().File("broken.jpg");
 	f = fopen(sBrokenJpg.c_str(), "w");
 	ASSERT_NE(f, nullptr);
 	fputs("not an image either\n", f);

@@ -3,6 +3,7 @@
 
 #include "GLTestEnvironment.h"
 #include "VertexBufferObject.h"
+#include "ExactFloats.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(VertexBufferObject, UploadsTheStagedBytesOnceAndASecondUploadEmptiesTheStor
 	EXPECT_TRUE(vboTest.bUploaded);
 	EXPECT_TRUE(vboTest.vData.empty());
 	EXPECT_EQ(BufferSize(vboTest.uiBufferID), 20);
-	EXPECT_EQ(BufferFloats(vboTest.uiBufferID, 5), (std::vector<float>{1, 2, 3, 4, 5}));
+	EXPECT_EXACT_EQ(BufferFloats(vboTest.uiBufferID, 5), (std::vector<float>{1, 2, 3, 4, 5}));
 	GLint iUsage = 0;
 	glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_USAGE, &iUsage);
 	EXPECT_EQ(iUsage, GL_STATIC_DRAW);
@@ -91,7 +92,7 @@ TEST(VertexBufferObject, ReleaseDeletesTheNameAndLeavesTheObjectReusable)
 	vbo.AddData(fNew, sizeof(fNew));
 	vbo.UploadDataToGPU(GL_STATIC_DRAW);
 	EXPECT_TRUE(glIsBuffer(vbo.uiBufferID));
-	EXPECT_EQ(BufferFloats(vbo.uiBufferID, 3), (std::vector<float>{9, 10, 11}));
+	EXPECT_EXACT_EQ(BufferFloats(vbo.uiBufferID, 3), (std::vector<float>{9, 10, 11}));
 	vbo.ReleaseVBO();
 	EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }

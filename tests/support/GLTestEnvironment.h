@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include <gtest/gtest.h>
 
 #include "OpenGLApp.h"
@@ -19,7 +17,3 @@ public:
 // Reads the RGBA pixel at (x, y), counted from the bottom left, of the
 // currently bound read framebuffer.
 void ReadPixelRGBA(int x, int y, unsigned char rgba[4]);
-
-// A new folder for a test's files in the temporary folder (TMPDIR, else
-// /tmp), named by the prefix; empty if it cannot be made.
-std::string MakeTempDir(const std::string& sPrefix);

@@ -5,6 +5,7 @@
 #include "FlyingCamera.h"
 #include "HeldKeys.h"
 #include "OpenGLApp.h"
+#include "ExactFloats.h"
 
 namespace {
 
@@ -20,9 +21,9 @@ void ExpectVec(glm::vec3 actual, glm::vec3 expected, const char* what)
 
 void ExpectUnchanged(const CFlyingCamera& camera, const CFlyingCamera& before)
 {
-	EXPECT_EQ(camera.vPosition, before.vPosition);
-	EXPECT_EQ(camera.vLookAt, before.vLookAt);
-	EXPECT_EQ(camera.vUpDir, before.vUpDir);
+	EXPECT_EXACT_EQ(camera.vPosition, before.vPosition);
+	EXPECT_EXACT_EQ(camera.vLookAt, before.vLookAt);
+	EXPECT_EXACT_EQ(camera.vUpDir, before.vUpDir);
 }
 
 // Lesson 10's camera, with W, S, A and D.
@@ -41,8 +42,8 @@ TEST_F(FlyingCameraTest, DefaultConstructor)
 	ExpectVec(camera.vPosition, glm::vec3(0, 0, 0), "eye");
 	ExpectVec(camera.vLookAt, glm::vec3(0, 0, -1), "look-at");
 	ExpectVec(camera.vUpDir, glm::vec3(0, 1, 0), "up");
-	EXPECT_EQ(camera.fMoveSpeed, 25.0f);
-	EXPECT_EQ(camera.fMouseSensitivity, 0.1f);
+	EXPECT_EXACT_EQ(camera.fMoveSpeed, 25.0f);
+	EXPECT_EXACT_EQ(camera.fMouseSensitivity, 0.1f);
 }
 
 TEST_F(FlyingCameraTest, PitchLimitIsStrictAndDropsTheTiltWhole)
@@ -62,7 +63,7 @@ TEST_F(FlyingCameraTest, PitchLimitIsStrictAndDropsTheTiltWhole)
 			float fPitch = c.dy * fDeg;
 			EXPECT_NEAR(camera.GetAngleX(), fPitch, 1e-4f);
 			ExpectVec(camera.vLookAt, glm::vec3(0, std::sin(fPitch), -std::cos(fPitch)), "look-at");
-			EXPECT_EQ(camera.vPosition, before.vPosition);
+			EXPECT_EXACT_EQ(camera.vPosition, before.vPosition);
 		}
 		else
 			ExpectUnchanged(camera, before);
@@ -218,8 +219,8 @@ TEST_F(FlyingCameraTest, SensitivityHasNoEffectAndDistanceIsKept)
 		coarse.RotateWithMouse(m[0], m[1]);
 		fine.RotateWithMouse(m[0], m[1]);
 	}
-	EXPECT_EQ(coarse.vLookAt, fine.vLookAt);
-	EXPECT_EQ(coarse.vPosition, fine.vPosition);
+	EXPECT_EXACT_EQ(coarse.vLookAt, fine.vLookAt);
+	EXPECT_EXACT_EQ(coarse.vPosition, fine.vPosition);
 	EXPECT_NEAR(glm::length(fine.vLookAt - fine.vPosition), 1.0f, 1e-5f);
 	// 10 - 37 + 200 + 3 - 1 = 175 degrees to the right; 25 + 12 - 60 - 1
 	// vertically, the 125 passing the limit and dropped.
@@ -236,7 +237,7 @@ TEST_F(FlyingCameraTest, LookIsTheLookAtView)
 	float fDist = glm::length(camera.vLookAt - camera.vPosition);
 	ExpectVec(glm::vec3(mView * glm::vec4(camera.vPosition, 1)), glm::vec3(0, 0, 0), "eye");
 	ExpectVec(glm::vec3(mView * glm::vec4(camera.vLookAt, 1)), glm::vec3(0, 0, -fDist), "look-at");
-	EXPECT_EQ(mView, glm::lookAt(camera.vPosition, camera.vLookAt, camera.vUpDir));
+	EXPECT_EXACT_EQ(mView, glm::lookAt(camera.vPosition, camera.vLookAt, camera.vUpDir));
 }
 
 } // namespace

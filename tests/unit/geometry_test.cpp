@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "static_geometry.h"
+#include "ExactFloats.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ TEST(GenerateTorus, CountsAndExtentsOfTheTwoToriInUse)
 			float d = std::hypot(v.vPosition.x, v.vPosition.y);
 			fMin = std::min(fMin, d);
 			fMax = std::max(fMax, d);
-			EXPECT_LE(std::fabs(v.vPosition.z), c.fTube + 1e-5f);
+			EXPECT_FLOAT_AT_MOST(std::fabs(v.vPosition.z), c.fTube + 1e-5f);
 			EXPECT_NEAR(glm::length(v.vNormal), 1.0f, 1e-5f);
 		}
-		EXPECT_GE(fMin, c.fMinDist - 1e-4f);
-		EXPECT_LE(fMax, c.fMaxDist + 1e-4f);
+		EXPECT_FLOAT_AT_MOST(c.fMinDist - 1e-4f, fMin);
+		EXPECT_FLOAT_AT_MOST(fMax, c.fMaxDist + 1e-4f);
 		// The ring's inner and outer edges are reached, not just bounded.
 		EXPECT_NEAR(fMin, c.fMinDist, 0.05f * c.fMaxDist);
 		EXPECT_NEAR(fMax, c.fMaxDist, 1e-4f);

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "../../lessons/lesson08_simple_lighting/RenderScene.h"
+#include "ExactFloats.h"
 
 namespace {
 
@@ -63,12 +64,12 @@ TEST(Lesson08Sun, PositionDirectionAndSkyAtTheSunsAngles)
 		glm::vec3 vPos = SunPosition(c.fAngle);
 		EXPECT_NEAR(vPos.x, c.vPos.x, 1e-5f) << c.what;
 		EXPECT_NEAR(vPos.y, c.vPos.y, 1e-5f) << c.what;
-		EXPECT_EQ(vPos.z, 0.0f) << c.what;
+		EXPECT_EXACT_EQ(vPos.z, 0.0f) << c.what;
 
 		glm::vec3 vDirection = SunLightDirection(c.fAngle);
 		EXPECT_NEAR(vDirection.x, c.vDirection.x, 1e-6f) << c.what;
 		EXPECT_NEAR(vDirection.y, c.vDirection.y, 1e-6f) << c.what;
-		EXPECT_EQ(vDirection.z, 0.0f) << c.what;
+		EXPECT_EXACT_EQ(vDirection.z, 0.0f) << c.what;
 		EXPECT_NEAR(glm::length(vDirection), 1.0f, 1e-6f) << c.what;
 
 		EXPECT_NEAR(SkyFactor(c.fAngle), c.fSky, 1e-6f) << c.what;
@@ -80,7 +81,7 @@ TEST(Lesson08Sun, SkyIsBlackWheneverTheSineIsNotPositive)
 	// The float nearest pi has a sine of about -8.7e-8: just below the horizon.
 	for (float fAngle : {0.0f, 3.1415927f, -0.0001f, 3.2f, 4.0f, 6.0f, -1.0f, -3.0f})
 	{
-		EXPECT_EQ(SkyFactor(fAngle), 0.0f) << fAngle;
+		EXPECT_EXACT_EQ(SkyFactor(fAngle), 0.0f) << fAngle;
 		EXPECT_GE(SunLightDirection(fAngle).y, 0.0f) << fAngle; // light not falling
 	}
 	for (float fAngle : {0.0001f, 0.5f, 1.0f, 2.0f, 3.14f})

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "OpenGLApp.h"
+#include "ExactFloats.h"
 
 // The test program's own SDL_GetTicks takes the place of SDL's for the shell
 // code linked into it, so the tests set the clock.
@@ -40,7 +41,7 @@ TEST(FrameTimer, IntervalIsTheUnsignedDifferenceAlsoAcrossATickWrap)
 	{
 		uiTestTicks = c.uiFrom;
 		appMain.ResetTimer();
-		EXPECT_EQ(appMain.fFrameInterval, 0.0f);
+		EXPECT_EXACT_EQ(appMain.fFrameInterval, 0.0f);
 		uiTestTicks = c.uiTo;
 		appMain.UpdateTimer();
 		EXPECT_FLOAT_EQ(appMain.fFrameInterval, c.fSeconds) << c.uiFrom << " -> " << c.uiTo;
@@ -119,8 +120,8 @@ TEST_F(FrameCounting, AFrameAtExactly1000msDoesNotCloseTheWindowAnd1001Does)
 TEST(Projections, StartUpSizeGivesThePerspectiveAndOrthographicEntries)
 {
 	COpenGLControl& c = appMain.oglControl;
-	EXPECT_EQ(c.mProjection, glm::mat4(1.0f));
-	EXPECT_EQ(c.mOrtho, glm::mat4(1.0f));
+	EXPECT_EXACT_EQ(c.mProjection, glm::mat4(1.0f));
+	EXPECT_EXACT_EQ(c.mOrtho, glm::mat4(1.0f));
 	SDL_Event e = SizeEvent(1024, 700);
 	appMain.MsgHandlerMain(&e);
 
@@ -129,17 +130,18 @@ TEST(Projections, StartUpSizeGivesThePerspectiveAndOrthographicEntries)
 	EXPECT_NEAR(p[1][1], 2.4142134f, 1e-6);
 	EXPECT_NEAR(p[2][2], -1.0002000f, 1e-6);
 	EXPECT_NEAR(p[3][2], -0.2000200f, 1e-6);
-	EXPECT_EQ(p[2][3], -1.0f);
-	EXPECT_EQ(p[3][3], 0.0f);
-	EXPECT_EQ(p[0][1] + p[1][0] + p[2][0] + p[2][1] + p[3][0] + p[3][1], 0.0f);
+	EXPECT_EXACT_EQ(p[2][3], -1.0f);
+	EXPECT_EXACT_EQ(p[3][3], 0.0f);
+	for (auto [iColumn, iRow] : {std::pair{0, 1}, {1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}})
+		EXPECT_EXACT_EQ(p[iColumn][iRow], 0.0f) << "p[" << iColumn << "][" << iRow << "]";
 
 	glm::mat4 o = *c.GetOrthoMatrix();
-	EXPECT_EQ(o[0][0], 0.001953125f);
+	EXPECT_EXACT_EQ(o[0][0], 0.001953125f);
 	EXPECT_NEAR(o[1][1], 2.0f / 700.0f, 1e-9);
-	EXPECT_EQ(o[2][2], -1.0f);
-	EXPECT_EQ(o[3][0], -1.0f);
-	EXPECT_EQ(o[3][1], -1.0f);
-	EXPECT_EQ(o[3][3], 1.0f);
+	EXPECT_EXACT_EQ(o[2][2], -1.0f);
+	EXPECT_EXACT_EQ(o[3][0], -1.0f);
+	EXPECT_EXACT_EQ(o[3][1], -1.0f);
+	EXPECT_EXACT_EQ(o[3][3], 1.0f);
 	// (x, y) in pixels from the bottom left maps to clip space, y up.
 	glm::vec4 topRight = o * glm::vec4(1024, 700, 0, 1);
 	EXPECT_FLOAT_EQ(topRight.x, 1.0f);
@@ -192,15 +194,21 @@ TEST(AppObject, StartsZeroedAlsoOverStorageThatHeldSomethingElse)
 	EXPECT_EQ(pApp->hWindow, nullptr);
 	EXPECT_FALSE(pApp->bAppActive);
 	EXPECT_EQ(pApp->uiLastFrame, 0u);
-	EXPECT_EQ(pApp->fFrameInterval, 0.0f);
+	EXPECT_EXACT_EQ(pApp->fFrameInterval, 0.0f);
 	const COpenGLControl& c = pApp->oglControl;
 	EXPECT_EQ(c.hWindow, nullptr);
 	EXPECT_EQ(c.glContext, nullptr);
 	EXPECT_FALSE(c.bGlewInitialized);
-	EXPECT_EQ(c.iFPS + c.iFPSCount + (int)c.uiLastFPSUpdate + c.iViewportWidth + c.iViewportHeight, 0);
-	EXPECT_EQ(c.mProjection, glm::mat4(1.0f));
-	EXPECT_EQ(c.mOrtho, glm::mat4(1.0f));
-	EXPECT_TRUE(c.fnInitScene == NULL && c.fnRenderScene == NULL && c.fnReleaseScene == NULL);
+	EXPECT_EQ(c.iFPS, 0);
+	EXPECT_EQ(c.iFPSCount, 0);
+	EXPECT_EQ(c.uiLastFPSUpdate, 0u);
+	EXPECT_EQ(c.iViewportWidth, 0);
+	EXPECT_EQ(c.iViewportHeight, 0);
+	EXPECT_EXACT_EQ(c.mProjection, glm::mat4(1.0f));
+	EXPECT_EXACT_EQ(c.mOrtho, glm::mat4(1.0f));
+	EXPECT_EQ(c.fnInitScene, nullptr);
+	EXPECT_EQ(c.fnRenderScene, nullptr);
+	EXPECT_EQ(c.fnReleaseScene, nullptr);
 	pApp->~COpenGLWinApp();
 	::operator delete(pStorage);
 }

@@ -14,8 +14,9 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -81,13 +82,18 @@ std::string ReadBytes(const fs::path& p)
 	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class TexgenOutput : public ::testing::Test
+class TexgenOutput : public SharedTempFolderTest<TexgenOutput>
 {
+public:
+	static constexpr const char* sTempPrefix = "texgen_test.";
+
 protected:
 	static void SetUpTestSuite()
 	{
-		pRoot = fs::temp_directory_path() / ("texgen_test_" + std::to_string(getpid()));
-		fs::remove_all(pRoot);
+		SharedTempFolderTest::SetUpTestSuite();
+		if (!Folder().Made())
+			return;
+		pRoot = Folder().Path();
 		std::string sCommand = std::string("'") + TEXGEN_EXE + "' '" + pRoot.string() + "'";
 		iExitCode = std::system(sCommand.c_str());
 		for (const SExpected& e : expectedImages)
@@ -111,11 +117,6 @@ protected:
 				}
 			FreeImage_Unload(dib);
 		}
-	}
-
-	static void TearDownTestSuite()
-	{
-		fs::remove_all(pRoot);
 	}
 
 	// The decoded image; fails the test when it did not decode as expected.

@@ -6,6 +6,7 @@
 #include "HeldKeys.h"
 #include "OpenGLApp.h"
 #include "WalkingCamera.h"
+#include "ExactFloats.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ TEST_F(WalkingCameraTest, ConstructorsStoreTheirValues)
 	ExpectVec(def.vPosition, glm::vec3(0, 0, 0), "default eye");
 	ExpectVec(def.vLookAt, glm::vec3(0, 0, -1), "default look-at");
 	ExpectVec(def.vUpDir, glm::vec3(0, 1, 0), "default up");
-	EXPECT_EQ(def.fMoveSpeed, 25.0f);
+	EXPECT_EXACT_EQ(def.fMoveSpeed, 25.0f);
 
 	CWalkingCamera cam(glm::vec3(1, 2, 3), glm::vec3(4, 5, 6), glm::vec3(7, 8, 9), 35.0f);
 	ExpectVec(cam.vPosition, glm::vec3(1, 2, 3), "eye");
 	ExpectVec(cam.vLookAt, glm::vec3(4, 5, 6), "look-at");
 	ExpectVec(cam.vUpDir, glm::vec3(7, 8, 9), "up");
-	EXPECT_EQ(cam.fMoveSpeed, 35.0f);
+	EXPECT_EXACT_EQ(cam.fMoveSpeed, 35.0f);
 }
 
 TEST_F(WalkingCameraTest, OpposingKeysCancelAndOtherKeysDoNothing)
@@ -157,8 +158,8 @@ TEST_F(WalkingCameraTest, ZeroFrameIntervalChangesNothing)
 	Hold({SDL_SCANCODE_W, SDL_SCANCODE_A});
 	CWalkingCamera camera = Lesson07Camera();
 	RunFrames(camera, Frames(5, 0.0f));
-	EXPECT_EQ(camera.vPosition, glm::vec3(0, 0, -20));
-	EXPECT_EQ(camera.vLookAt, glm::vec3(0, 0, -19));
+	EXPECT_EXACT_EQ(camera.vPosition, glm::vec3(0, 0, -20));
+	EXPECT_EXACT_EQ(camera.vLookAt, glm::vec3(0, 0, -19));
 }
 
 TEST_F(WalkingCameraTest, LookIsTheLookAtViewAndChangesNothing)
@@ -172,10 +173,10 @@ TEST_F(WalkingCameraTest, LookIsTheLookAtViewAndChangesNothing)
 	{
 		const CWalkingCamera before = camera;
 		glm::mat4 mView = camera.look();
-		EXPECT_EQ(mView, camera.look());
-		EXPECT_EQ(camera.vPosition, before.vPosition);
-		EXPECT_EQ(camera.vLookAt, before.vLookAt);
-		EXPECT_EQ(camera.vUpDir, before.vUpDir);
+		EXPECT_EXACT_EQ(mView, camera.look());
+		EXPECT_EXACT_EQ(camera.vPosition, before.vPosition);
+		EXPECT_EXACT_EQ(camera.vLookAt, before.vLookAt);
+		EXPECT_EXACT_EQ(camera.vUpDir, before.vUpDir);
 
 		// The eye goes to the origin and the point looked at onto -Z at
 		// its distance; up stays up, and +X of the view is the right.
@@ -186,7 +187,7 @@ TEST_F(WalkingCameraTest, LookIsTheLookAtViewAndChangesNothing)
 		ExpectVec(glm::vec3(mView * glm::vec4(camera.vLookAt, 1)), glm::vec3(0, 0, -fDist), "look-at");
 		ExpectVec(glm::vec3(mView * glm::vec4(camera.vPosition + right, 1)), glm::vec3(1, 0, 0), "right");
 		EXPECT_GT((mView * glm::vec4(camera.vPosition + glm::vec3(0, 1, 0), 1)).y, 0.0f);
-		EXPECT_EQ(mView, glm::lookAt(camera.vPosition, camera.vLookAt, camera.vUpDir));
+		EXPECT_EXACT_EQ(mView, glm::lookAt(camera.vPosition, camera.vLookAt, camera.vUpDir));
 	}
 }
 
