@@ -190,7 +190,15 @@ class Ends:
                     pass
             elif moment == "running":
                 self.assertTrue(proc.stdout.readline().startswith(":"))
-            if stop == "term":
+            if stop == "server":
+                # Its files go at once, while the test still holds the display.
+                pid, _, number = seen.first_server()
+                os.kill(pid, signal.SIGKILL)
+                deadline = time.monotonic() + PROMPTLY
+                while time.monotonic() < deadline and [p for p in server_files(number) if os.path.lexists(p)]:
+                    time.sleep(0.02)
+                early = [p for p in server_files(number) if os.path.lexists(p)]
+            if stop in ("term", "server"):
                 proc.send_signal(signal.SIGTERM)
             elif stop == "tree":
                 kill_tree(proc.pid)
@@ -200,6 +208,9 @@ class Ends:
                 kill_tree(proc.pid)
                 proc.wait()
         self.assertNothingLeft(seen)
+        if stop == "server":
+            self.assertEqual(early, [], "left while the test ran on; files kept in: " + folder)
+            stop = "term"
         self.assertEqual(proc.returncode, self.EXPECTED[stop or end],
                          "stdout:\n%s\nstderr:\n%s\nfiles kept in: %s" % (out, err, folder))
         shutil.rmtree(folder)
@@ -245,6 +256,9 @@ class Ends:
 
     def test_tree_killed_while_the_program_runs(self):
         self.run_case("wait", "tree", "running")
+
+    def test_server_killed_while_the_program_runs(self):
+        self.run_case("wait", "server", "running")
 
 
 class OnXvfbLeavesNoServer(Ends, unittest.TestCase):
