@@ -80,7 +80,10 @@ def kill_tree(pid):
     for entry in os.listdir("/proc"):
         if entry.isdigit() and (proc_stat(int(entry)) or (None, None))[1] == pid:
             kill_tree(int(entry))
-    os.kill(pid, signal.SIGKILL)
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
 
 
 class Leftovers:
@@ -140,10 +143,13 @@ class Leftovers:
         their lock still holds their pid; returns what it did."""
         done = []
         for pid, parent, number in self.servers():
-            for p, mark in ((pid, self.bin), (pid, "Xvfb"), (parent, "xdisplay.py")):
-                if proc_stat(p) and any(mark in arg for arg in cmdline(p)):
-                    os.kill(p, signal.SIGKILL)
-                    done.append("killed pid %d" % p)
+            for p, marks in ((pid, ("Xvfb", ":%d" % number)), (parent, ("xdisplay.py",))):
+                if all(any(mark in arg for arg in cmdline(p)) for mark in marks):
+                    try:
+                        os.kill(p, signal.SIGKILL)
+                        done.append("killed pid %d" % p)
+                    except ProcessLookupError:
+                        pass
             try:
                 with open("/tmp/.X%d-lock" % number) as f:
                     ours = f.read().strip() == str(pid)
