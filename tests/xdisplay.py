@@ -48,10 +48,11 @@ class Display:
         self._status = os.fdopen(status)
         try:
             try:
-                starter = subprocess.Popen(
-                    [sys.executable, os.path.abspath(__file__), str(watch), str(status_w), str(width), str(height)],
-                    pass_fds=(watch, status_w), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                    stderr=subprocess.DEVNULL, start_new_session=True)
+                guard = [sys.executable, "-I", "-S", os.path.abspath(__file__)]
+                starter = subprocess.Popen(guard + [str(n) for n in (watch, status_w, width, height)],
+                                           pass_fds=(watch, status_w), stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                           start_new_session=True)
             finally:
                 os.close(watch)
                 os.close(status_w)
