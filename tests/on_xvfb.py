@@ -23,8 +23,8 @@ def main(argv):
     preload = env.pop("TEST_LD_PRELOAD", "")
     if preload:
         env["LD_PRELOAD"] = preload
-    # Terminated (at a timeout, say), stop the program and the server on the
-    # way out rather than leave them behind.
+    # Terminated (at a timeout, say), stop the program on the way out rather
+    # than leave it behind; the server goes with this process in any case.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     try:
         display = Display()

@@ -1,9 +1,31 @@
-"""A private X server (Xvfb) for a test, on a display of its own."""
+"""A private X server (Xvfb) for a test, on a display of its own.
+
+The server runs under a guard process that is not the test's descendant, so
+that no end of the test leaves it behind: CTest's timeout kills the test's
+whole tree (found by parent pid) with SIGKILL, and a server killed that way
+leaves its lock and socket in /tmp for good. The guard watches a pipe whose
+only writer is the test process; when that closes (the display closed, or
+the test died in any way) it stops the server and removes what the server
+could not. Run as a script, this file is the guard."""
+import ctypes
 import os
 import random
+import select
+import signal
 import socket
 import subprocess
+import sys
 import time
+
+LOCK = "/tmp/.X%d-lock"
+SOCKET = "/tmp/.X11-unix/X%d"
+TEMP_LOCK = "/tmp/.tX%d-lock"
+# What a killed server leaves besides the lock it was taking: its socket, its
+# compiled keymap (in /tmp where /var/lib/xkb is not writable), and its lock,
+# last, as that keeps the number its own.
+LEFTOVERS = (SOCKET, "/var/lib/xkb/server-%d.xkm", "/tmp/server-%d.xkm", LOCK)
+PR_SET_PDEATHSIG = 1
+PR_SET_CHILD_SUBREAPER = 36
 
 
 class Display:
@@ -19,48 +41,163 @@ class Display:
     attributes set in between are lost (a compatibility context)."""
 
     def __init__(self, width=1280, height=1024):
-        rnd = random.SystemRandom()
-        for _ in range(20):
-            number = rnd.randrange(100, 30000)
-            if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
-                continue
-            self.proc = subprocess.Popen(
-                ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp",
-                 "-noreset"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if self._accepts(number):
-                self.name = ":%d" % number
-                return
-            self.proc.kill()
-            self.proc.wait()
-        raise RuntimeError("Xvfb did not start")
-
-    def _accepts(self, number, timeout=15):
-        """Waits until the server listens on its socket (False if it ended)."""
-        end = time.time() + timeout
-        while time.time() < end:
-            if self.proc.poll() is not None:
-                return False
-            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        # Both ends are close-on-exec: the programs the test runs do not
+        # hold the display open.
+        watch, self._watch = os.pipe()
+        status, status_w = os.pipe()
+        self._status = os.fdopen(status)
+        try:
             try:
-                s.connect("/tmp/.X11-unix/X%d" % number)
-                return True
-            except OSError:
-                time.sleep(0.02)
+                guard = [sys.executable, "-I", "-S", os.path.abspath(__file__)]
+                starter = subprocess.Popen(guard + [str(n) for n in (watch, status_w, width, height)],
+                                           pass_fds=(watch, status_w), stdin=subprocess.DEVNULL,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                           start_new_session=True)
             finally:
-                s.close()
-        return False
+                os.close(watch)
+                os.close(status_w)
+            starter.wait()
+            word, _, rest = self._status.readline().strip().partition(" ")
+            if word != "display":
+                raise RuntimeError("Xvfb did not start: " + (rest or "its guard ended"))
+            self.name = rest
+        except BaseException:
+            self.close()
+            raise
 
     def close(self):
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
+        """Returns when the server and its files are gone."""
+        if self._watch is None:
+            return
+        os.close(self._watch)
+        self._watch = None
+        self._status.read()  # the guard's end closes as it exits
+        self._status.close()
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
         self.close()
+
+
+def _children():
+    with open("/proc/self/task/%d/children" % os.getpid()) as f:
+        return [int(pid) for pid in f.read().split()]
+
+
+def _stop(server, number):
+    """Ends the server, whatever it left running, and the files it left."""
+    if server.poll() is None:
+        server.terminate()
+        try:
+            server.wait(2)
+        except subprocess.TimeoutExpired:
+            server.kill()
+            server.wait()
+    # Its own children (the keymap compiler) came to the guard, a subreaper.
+    while True:
+        for pid in _children():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        try:
+            os.waitpid(-1, 0)
+        except ChildProcessError:
+            break
+    # The number is the server's as long as its lock holds its pid.
+    if _holds(TEMP_LOCK % number, server.pid):
+        os.unlink(TEMP_LOCK % number)
+    if _holds(LOCK % number, server.pid):
+        for pattern in LEFTOVERS:
+            try:
+                os.unlink(pattern % number)
+            except FileNotFoundError:
+                pass
+
+
+def _holds(lock, pid):
+    try:
+        with open(lock) as f:
+            return f.read().strip() == str(pid)
+    except OSError:
+        return False
+
+
+def _answers(server, number, watch, timeout=15):
+    """True once the server listens on its socket, False if it ended or did
+    not answer in time, None if the test went first."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if server.poll() is not None:
+            return False
+        s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            s.connect(SOCKET % number)
+            return True
+        except OSError:
+            if select.select([watch], [], [], 0.02)[0]:
+                return None
+        finally:
+            s.close()
+    return False
+
+
+def _start(libc, watch, width, height):
+    """The server and its number, or (None, None) when the test went first."""
+    guard = os.getpid()
+
+    def dies_with_guard():
+        libc.prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+        if os.getppid() != guard:
+            os._exit(1)
+
+    rnd = random.SystemRandom()
+    for _ in range(20):
+        number = rnd.randrange(100, 30000)
+        if os.path.lexists(LOCK % number) or os.path.lexists(SOCKET % number):
+            continue
+        server = subprocess.Popen(
+            ["Xvfb", ":%d" % number, "-screen", "0", "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=dies_with_guard)
+        up = _answers(server, number, watch)
+        if up:
+            return server, number
+        _stop(server, number)
+        if up is None:
+            return None, None
+    raise RuntimeError("no display number answered")
+
+
+def _guard(watch, status, width, height):
+    starter = os.getpid()
+    if os.fork():
+        os._exit(0)
+    # No server starts before the guard has left the test's tree.
+    while os.getppid() == starter:
+        time.sleep(0.001)
+    os.chdir("/")
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_CHILD_SUBREAPER, 1)
+    try:
+        server, number = _start(libc, watch, width, height)
+        report = "display :%d\n" % number if server else ""
+    except Exception as e:
+        server, report = None, "error %s\n" % e
+    try:
+        os.write(status, report.encode())
+    except OSError:
+        pass
+    if server:
+        pidfd = os.pidfd_open(server.pid)
+        if watch not in select.select([watch, pidfd], [], [])[0]:
+            _stop(server, number)  # it ended by itself: its files go now, not when the test ends
+            select.select([watch], [], [])
+        _stop(server, number)
+    os.close(status)
+
+
+if __name__ == "__main__":
+    _guard(*map(int, sys.argv[1:]))

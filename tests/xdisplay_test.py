@@ -1,0 +1,309 @@
+"""No private X server outlives its test, however the test ends.
+
+Each case runs a test process on a Display (through on_xvfb.py, or directly
+as lessonrun does) with an Xvfb on PATH that records its pid, its parent and
+its display before it becomes the real server, ends the process one way or
+another, and then expects within a second and a half: no process of that
+server or of its parent left, and none of the server's files. The server's
+parent (the guard) is an orphan by design, so its zombie is PID 1's to reap:
+each class checks at its end that none is left.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import textwrap
+import time
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAUNCHER = os.path.join(HERE, "on_xvfb.py")
+PROMPTLY = 1.5
+# PID 1 here (process_api) reaps orphans some 1.6 s after they end.
+REAPED = 5.0
+
+# A test process that holds a Display itself, as lessonrun does.
+USER = textwrap.dedent("""\
+    import os, signal, sys, time
+    sys.path.insert(0, sys.argv[1])
+    from xdisplay import Display
+    with Display() as display:
+        print(display.name, flush=True)
+        if sys.argv[2] == "fail":
+            raise AssertionError("the test failed")
+        if sys.argv[2] == "crash":
+            os.kill(os.getpid(), signal.SIGSEGV)
+        if sys.argv[2] == "wait":
+            time.sleep(60)
+    """)
+
+# The same ends for a program that on_xvfb.py runs.
+PROGRAM = {"pass": "exit 0", "fail": "exit 7", "crash": "kill -SEGV $$", "wait": "exec sleep 60"}
+
+
+def server_files(number):
+    return ["/tmp/.X%d-lock" % number, "/tmp/.X11-unix/X%d" % number, "/tmp/.tX%d-lock" % number,
+            "/var/lib/xkb/server-%d.xkm" % number, "/tmp/server-%d.xkm" % number]
+
+
+def proc_stat(pid):
+    """(state, parent pid) of a process, None when there is none."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+    return fields[0], int(fields[1])
+
+
+def zombie(pid):
+    return (proc_stat(pid) or ("",))[0] == "Z"
+
+
+def cmdline(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return f.read().decode(errors="replace").split("\0")
+    except OSError:
+        return []
+
+
+def kill_tree(pid):
+    """Kills a process as CTest does at a test's timeout: stopped first, then
+    every descendant found by parent pid, depth first, then itself."""
+    try:
+        os.kill(pid, signal.SIGSTOP)
+    except ProcessLookupError:
+        return
+    for entry in os.listdir("/proc"):
+        if entry.isdigit() and (proc_stat(int(entry)) or (None, None))[1] == pid:
+            kill_tree(int(entry))
+    try:
+        os.kill(pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
+class Leftovers:
+    """What the recording Xvfb saw in a case's folder, and what of it stays."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.record = os.path.join(folder, "servers")
+        self.bin = os.path.join(folder, "bin")
+        os.mkdir(self.bin)
+        wrapper = os.path.join(self.bin, "Xvfb")
+        with open(wrapper, "w") as f:
+            f.write('#!/bin/sh\necho "$$ $PPID $1" >> "%s"\n[ -z "$XVFB_TEST_DELAY" ] || sleep "$XVFB_TEST_DELAY"\n'
+                    'exec %s "$@"\n' % (self.record, shutil.which("Xvfb")))
+        os.chmod(wrapper, 0o755)
+
+    def env(self, delay=None):
+        e = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"])
+        e.pop("XVFB_TEST_DELAY", None)
+        if delay:
+            e["XVFB_TEST_DELAY"] = str(delay)
+        return e
+
+    def servers(self):
+        """(server pid, its parent's pid, display number) of every server started."""
+        try:
+            with open(self.record) as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return []
+        return [(int(pid), int(parent), int(display[1:])) for pid, parent, display in map(str.split, lines)]
+
+    def first_server(self, timeout=15):
+        end = time.monotonic() + timeout
+        while not self.servers():
+            if time.monotonic() > end:
+                raise AssertionError("no Xvfb started in %ss" % timeout)
+            time.sleep(0.01)
+        return self.servers()[0]
+
+    def left(self):
+        """What of the recorded servers still exists, as readable lines, and
+        the pids of their parents that have ended but are not reaped yet."""
+        found, zombies = [], []
+        for pid, parent, number in self.servers():
+            for who, p in (("Xvfb :%d" % number, pid), ("its parent", parent)):
+                stat = proc_stat(p)
+                if stat and stat[0] == "Z" and p == parent:
+                    zombies.append(p)
+                elif stat:
+                    found.append("%s, pid %d (%s)" % (who, p, "a zombie" if stat[0] == "Z" else " ".join(cmdline(p))))
+            found += [path for path in server_files(number) if os.path.lexists(path)]
+        return found, zombies
+
+    def clean(self):
+        """Ends what is left of these servers, and removes their files where
+        their lock still holds their pid; returns what it did."""
+        done = []
+        for pid, parent, number in self.servers():
+            for p, marks in ((pid, ("Xvfb", ":%d" % number)), (parent, ("xdisplay.py",))):
+                if all(any(mark in arg for arg in cmdline(p)) for mark in marks):
+                    try:
+                        os.kill(p, signal.SIGKILL)
+                        done.append("killed pid %d" % p)
+                    except ProcessLookupError:
+                        pass
+            try:
+                with open("/tmp/.X%d-lock" % number) as f:
+                    ours = f.read().strip() == str(pid)
+            except OSError:
+                ours = False
+            if ours:
+                for path in reversed(server_files(number)):
+                    if os.path.lexists(path):
+                        os.unlink(path)
+                        done.append("removed " + path)
+        return done
+
+
+class Ends:
+    """The ways a test process can end, for each kind of Display user."""
+    EXPECTED = {}
+
+    @classmethod
+    def setUpClass(cls):
+        cls.zombies = []
+
+    @classmethod
+    def tearDownClass(cls):
+        # The server's parent is an orphan by design: it is PID 1's to reap.
+        end = time.monotonic() + REAPED
+        while time.monotonic() < end and any(zombie(p) for p in cls.zombies):
+            time.sleep(0.05)
+        left = [p for p in cls.zombies if zombie(p)]
+        if left:
+            raise AssertionError("the servers' parents %s are zombies %ss after they ended" % (left, REAPED))
+
+    def run_case(self, end, stop=None, moment=None):
+        folder = tempfile.mkdtemp(prefix="xdisplay_test.")
+        seen = Leftovers(folder)
+        proc = subprocess.Popen(self.command(end), env=seen.env(delay=2 if moment == "start" else None),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            if moment == "start":
+                seen.first_server()
+            elif moment == "lock":
+                number = seen.first_server()[2]
+                deadline = time.monotonic() + 15
+                while not os.path.exists("/tmp/.X%d-lock" % number) and time.monotonic() < deadline:
+                    pass
+            elif moment == "running":
+                self.assertTrue(proc.stdout.readline().startswith(":"))
+            if stop == "server":
+                # Its files go at once, while the test still holds the display.
+                pid, _, number = seen.first_server()
+                os.kill(pid, signal.SIGKILL)
+                deadline = time.monotonic() + PROMPTLY
+                while time.monotonic() < deadline and [p for p in server_files(number) if os.path.lexists(p)]:
+                    time.sleep(0.02)
+                early = [p for p in server_files(number) if os.path.lexists(p)]
+            if stop in ("term", "server"):
+                proc.send_signal(signal.SIGTERM)
+            elif stop == "tree":
+                kill_tree(proc.pid)
+            out, err = proc.communicate(timeout=30)
+        finally:
+            if proc.poll() is None:
+                kill_tree(proc.pid)
+                proc.wait()
+        self.assertNothingLeft(seen)
+        if stop == "server":
+            self.assertEqual(early, [], "left while the test ran on; files kept in: " + folder)
+            stop = "term"
+        self.assertEqual(proc.returncode, self.EXPECTED[stop or end],
+                         "stdout:\n%s\nstderr:\n%s\nfiles kept in: %s" % (out, err, folder))
+        shutil.rmtree(folder)
+
+    def assertNothingLeft(self, seen):
+        """Ends and removes what of the recorded servers is left (naming it)."""
+        self.assertTrue(seen.servers(), "no Xvfb was started; files kept in: " + seen.folder)
+        end = time.monotonic() + PROMPTLY
+        while seen.left()[0] and time.monotonic() < end:
+            time.sleep(0.02)
+        left, zombies = seen.left()
+        self.zombies += zombies
+        if left:
+            done = seen.clean()
+            time.sleep(0.5)
+            self.fail("left %.1fs after the test's end:\n  %s\ncleaned up:\n  %s\nstill there:\n  %s\nfiles kept in: %s"
+                      % (PROMPTLY, "\n  ".join(left), "\n  ".join(done) or "nothing",
+                         "\n  ".join(seen.left()[0]) or "nothing", seen.folder))
+
+    def test_pass(self):
+        self.run_case("pass")
+
+    def test_fail(self):
+        self.run_case("fail")
+
+    def test_crash(self):
+        self.run_case("crash")
+
+    def test_sigterm_before_the_server_starts(self):
+        self.run_case("wait", "term", "start")
+
+    def test_sigterm_as_the_server_takes_its_lock(self):
+        self.run_case("wait", "term", "lock")
+
+    def test_sigterm_while_the_program_runs(self):
+        self.run_case("wait", "term", "running")
+
+    def test_tree_killed_before_the_server_starts(self):
+        self.run_case("wait", "tree", "start")
+
+    def test_tree_killed_as_the_server_takes_its_lock(self):
+        self.run_case("wait", "tree", "lock")
+
+    def test_tree_killed_while_the_program_runs(self):
+        self.run_case("wait", "tree", "running")
+
+    def test_server_killed_while_the_program_runs(self):
+        self.run_case("wait", "server", "running")
+
+
+class OnXvfbLeavesNoServer(Ends, unittest.TestCase):
+    EXPECTED = {"pass": 0, "fail": 7, "crash": 128 + signal.SIGSEGV, "term": 128 + signal.SIGTERM,
+                "tree": -signal.SIGKILL}
+
+    def command(self, end):
+        return [sys.executable, LAUNCHER, "/bin/sh", "-c", 'echo "$DISPLAY"; ' + PROGRAM[end]]
+
+    def test_ctest_timeout(self):
+        folder = tempfile.mkdtemp(prefix="xdisplay_test.")
+        seen = Leftovers(folder)
+        project = os.path.join(folder, "project")
+        os.mkdir(project)
+        with open(os.path.join(project, "CMakeLists.txt"), "w") as f:
+            f.write(textwrap.dedent("""\
+                cmake_minimum_required(VERSION 3.16)
+                project(timeout NONE)
+                enable_testing()
+                add_test(NAME sleeper COMMAND "%s" "%s" /bin/sh -c "echo $DISPLAY; exec sleep 60")
+                set_tests_properties(sleeper PROPERTIES TIMEOUT 2)
+                """ % (sys.executable, LAUNCHER)))
+        build = os.path.join(folder, "build")
+        r = subprocess.run([os.environ.get("CMAKE_COMMAND", "cmake"), "-S", project, "-B", build], env=seen.env(),
+                           capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr + "\nfiles kept in: " + folder)
+        r = subprocess.run([os.environ.get("CTEST_COMMAND", "ctest"), "--output-on-failure"], cwd=build,
+                           env=seen.env(), capture_output=True, text=True, timeout=60)
+        self.assertNothingLeft(seen)
+        self.assertIn("***Timeout", r.stdout, r.stdout + r.stderr + "\nfiles kept in: " + folder)
+        shutil.rmtree(folder)
+
+
+class DisplayUserLeavesNoServer(Ends, unittest.TestCase):
+    EXPECTED = {"pass": 0, "fail": 1, "crash": -signal.SIGSEGV, "term": -signal.SIGTERM, "tree": -signal.SIGKILL}
+
+    def command(self, end):
+        return [sys.executable, "-c", USER, HERE, end]
+
+
+if __name__ == "__main__":
+    unittest.main()
