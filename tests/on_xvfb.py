@@ -25,7 +25,16 @@ def main(argv):
         env["LD_PRELOAD"] = preload
     # Terminated (at a timeout, say), stop the program on the way out rather
     # than leave it behind; the server goes with this process in any case.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+    # While the program is being started there is no process to stop yet:
+    # the exit waits until there is.
+    starting, pending = [False], [False]
+
+    def terminated(*_):
+        if starting[0]:
+            pending[0] = True
+        else:
+            sys.exit(128 + signal.SIGTERM)
+    signal.signal(signal.SIGTERM, terminated)
     try:
         display = Display()
     except (OSError, RuntimeError) as e:
@@ -33,7 +42,17 @@ def main(argv):
         return 1
     with display:
         env["DISPLAY"] = display.name
-        code = subprocess.call(argv[1:], env=env)
+        starting[0] = True
+        program = subprocess.Popen(argv[1:], env=env)
+        try:
+            starting[0] = False
+            if pending[0]:
+                sys.exit(128 + signal.SIGTERM)
+            code = program.wait()
+        except BaseException:
+            program.kill()
+            program.wait()
+            raise
     if code < 0:
         print("on_xvfb.py: %s was killed by signal %d" % (argv[1], -code), file=sys.stderr)
         return 128 - code

@@ -16,6 +16,10 @@ import sys
 import tempfile
 import unittest
 
+from tmpdir import honour_tmpdir
+
+honour_tmpdir()
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 FACE_NAMES = ["front.png", "back.png", "left.png", "right.png", "top.png", "bottom.png"]
 # Every image skybox_gl_test writes: the faces plain and with the prefix "sky".

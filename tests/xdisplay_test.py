@@ -18,6 +18,10 @@ import textwrap
 import time
 import unittest
 
+from tmpdir import honour_tmpdir
+
+honour_tmpdir()
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = os.path.join(HERE, "on_xvfb.py")
 PROMPTLY = 1.5

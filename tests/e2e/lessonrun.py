@@ -26,7 +26,10 @@ import unittest
 from images import png_rows
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from tmpdir import honour_tmpdir  # noqa: E402
 from xdisplay import Display  # noqa: E402
+
+honour_tmpdir()
 
 BUILD_DIR = os.environ.get("LESSONS_BUILD_DIR") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")

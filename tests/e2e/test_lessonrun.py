@@ -2,6 +2,8 @@
 and names them in every failure's message; one that passes leaves nothing."""
 import os
 import re
+import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -90,6 +92,29 @@ class KeepOnFailure(LessonTest):
         tmp = os.path.join(self.folder(), "tmp")
         os.mkdir(tmp)
         self.check(tmp)
+
+
+class MissingTemporaryFolder(LessonTest):
+    def test_a_tmpdir_that_names_no_folder_fails_every_test_at_once_naming_it(self):
+        # Lesson 01's own tests, as CTest runs them, from an empty folder.
+        missing = os.path.join(self.folder(), "missing")
+        cwd = os.path.join(self.folder(), "cwd")
+        os.mkdir(cwd)
+        before = set(os.listdir("/tmp"))
+        env = dict(os.environ, TMPDIR=missing, PYTHONPATH=os.path.dirname(os.path.abspath(__file__)))
+        r = subprocess.run([sys.executable, "-m", "unittest", "test_lesson01_window"], cwd=cwd, env=env,
+                           capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=120)
+        self.assertNotEqual(r.returncode, 0, r.stderr)
+        # Every test errs, each naming the folder it could not make there.
+        ran = int(re.search(r"^Ran (\d+) tests? ", r.stderr, re.M).group(1))
+        self.assertGreater(ran, 0, r.stderr)
+        self.assertIn("FAILED (errors=%d)" % ran, r.stderr)
+        self.assertEqual(r.stderr.count("No such file or directory: '%s/" % missing), ran, r.stderr)
+        self.assertFalse(os.path.exists(missing))
+        self.assertEqual(os.listdir(cwd), [])
+        # Nor did the runs fall back on /tmp (where other tests' files come and go).
+        fallback = [n for n in set(os.listdir("/tmp")) - before if n.startswith(("Lesson01.", LESSON + "-"))]
+        self.assertEqual(fallback, [])
 
 
 if __name__ == "__main__":
