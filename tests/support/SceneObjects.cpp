@@ -2,7 +2,7 @@
 
 namespace {
 
-// Each kind with the piece of state that a stray call on a reused name
+// Each kind with the bit of state that a stray call on a reused name
 // would change first.
 struct GLKind
 {

@@ -18,7 +18,7 @@ void LinkShaderPair(const std::string& sVertexFile, const std::string& sFragment
 // "vertex array", "shader" or "program".
 bool GLObjectExists(const std::string& sKind, GLuint uiName);
 
-// One GL object of a scene: its kind, its name, and a piece of its state
+// One GL object of a scene: its kind, its name, and a bit of its state
 // read when it was made, to tell a changed object from an intact one.
 struct SceneObject
 {
