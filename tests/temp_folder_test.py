@@ -10,13 +10,11 @@ a file and pass or fail on purpose; Skybox runs the real skybox_gl_test
 import contextlib
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import unittest
 
-from tmpdir import honour_tmpdir
+from tmpdir import files_below, honour_tmpdir, kept_on_failure
 
 honour_tmpdir()
 
@@ -26,18 +24,6 @@ FACE_NAMES = ["front.png", "back.png", "left.png", "right.png", "top.png", "bott
 SKYBOX_IMAGES = FACE_NAMES + ["sky" + name for name in FACE_NAMES]
 CASE_FILES = ["written.txt", "passes.txt", "fails.txt"]
 KEPT = re.compile(r"files kept in: (\S+)")
-
-
-@contextlib.contextmanager
-def scratch_folder(prefix):
-    """A folder of this test's own: removed when the block passes, kept and
-    named in the failure when it fails."""
-    folder = tempfile.mkdtemp(prefix=prefix)
-    try:
-        yield folder
-    except Exception as e:
-        raise AssertionError("%s\nfiles kept in: %s" % (e, folder)) from e
-    shutil.rmtree(folder)
 
 
 @contextlib.contextmanager
@@ -73,17 +59,13 @@ def cases(test_filter, tmpdir, cwd):
                 "--gtest_filter=" + test_filter], tmpdir, cwd)
 
 
-def files_below(folder):
-    return sorted(os.path.relpath(os.path.join(d, f), folder) for d, _, files in os.walk(folder) for f in files)
-
-
 class Cases(unittest.TestCase):
     def test_a_failing_test_keeps_its_folder_names_it_and_fails_the_program(self):
         for test_filter, prefix, files in [
                 ("DISABLED_OwnFolder.Fails", "temp_folder_cases.", ["written.txt"]),
                 # The suite's folder holds the passing test's file too.
                 ("DISABLED_SharedFolder.*", "temp_folder_cases_shared.", ["fails.txt", "passes.txt"])]:
-            with self.subTest(test_filter), scratch_folder("temp_folder_test.") as tmp:
+            with self.subTest(test_filter), kept_on_failure("temp_folder_test.") as tmp:
                 code, out = cases(test_filter, tmp, tmp)
                 self.assertNotEqual(code, 0, out)
                 kept = KEPT.findall(out)
@@ -97,7 +79,7 @@ class Cases(unittest.TestCase):
 
     def test_a_passing_test_leaves_its_tmpdir_empty(self):
         for test_filter in ["DISABLED_OwnFolder.Passes", "DISABLED_SharedFolder.Passes"]:
-            with self.subTest(test_filter), scratch_folder("temp_folder_test.") as tmp:
+            with self.subTest(test_filter), kept_on_failure("temp_folder_test.") as tmp:
                 code, out = cases(test_filter, tmp, tmp)
                 self.assertEqual(code, 0, out)
                 self.assertIn("test body writes " + tmp + "/", out)
@@ -107,7 +89,7 @@ class Cases(unittest.TestCase):
     def test_without_its_folder_no_test_runs_and_nothing_is_written(self):
         for test_filter, prefix in [("DISABLED_OwnFolder.*", "temp_folder_cases."),
                                     ("DISABLED_SharedFolder.*", "temp_folder_cases_shared.")]:
-            with self.subTest(test_filter), scratch_folder("temp_folder_test.") as tmp, \
+            with self.subTest(test_filter), kept_on_failure("temp_folder_test.") as tmp, \
                     root_unchanged(self, CASE_FILES):
                 missing = os.path.join(tmp, "missing")
                 cwd = os.path.join(tmp, "cwd")
@@ -124,7 +106,7 @@ class Cases(unittest.TestCase):
 
 class Skybox(unittest.TestCase):
     def test_without_its_folder_it_fails_at_once_and_writes_no_image(self):
-        with scratch_folder("temp_folder_test.") as tmp, root_unchanged(self, SKYBOX_IMAGES):
+        with kept_on_failure("temp_folder_test.") as tmp, root_unchanged(self, SKYBOX_IMAGES):
             missing = os.path.join(tmp, "missing")
             cwd = os.path.join(tmp, "cwd")
             os.mkdir(cwd)

@@ -13,12 +13,11 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import textwrap
 import time
 import unittest
 
-from tmpdir import honour_tmpdir
+from tmpdir import honour_tmpdir, in_temp_folder
 
 honour_tmpdir()
 
@@ -185,8 +184,8 @@ class Ends:
         if left:
             raise AssertionError("the servers' parents %s are zombies %ss after they ended" % (left, REAPED))
 
-    def run_case(self, end, stop=None, moment=None):
-        folder = tempfile.mkdtemp(prefix="xdisplay_test.")
+    @in_temp_folder("xdisplay_test.")
+    def run_case(self, folder, end, stop=None, moment=None):
         seen = Leftovers(folder)
         proc = subprocess.Popen(self.command(end), env=seen.env(delay=2 if moment == "start" else None),
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -219,15 +218,14 @@ class Ends:
                 proc.wait()
         self.assertNothingLeft(seen)
         if stop == "server":
-            self.assertEqual(early, [], "left while the test ran on; files kept in: " + folder)
+            self.assertEqual(early, [], "left while the test ran on")
             stop = "term"
         self.assertEqual(proc.returncode, self.EXPECTED[stop or end],
-                         "stdout:\n%s\nstderr:\n%s\nfiles kept in: %s" % (out, err, folder))
-        shutil.rmtree(folder)
+                         "stdout:\n%s\nstderr:\n%s" % (out, err))
 
     def assertNothingLeft(self, seen):
         """Ends and removes what of the recorded servers is left (naming it)."""
-        self.assertTrue(seen.servers(), "no Xvfb was started; files kept in: " + seen.folder)
+        self.assertTrue(seen.servers(), "no Xvfb was started")
         end = time.monotonic() + PROMPTLY
         while seen.left()[0] and time.monotonic() < end:
             time.sleep(0.02)
@@ -236,9 +234,9 @@ class Ends:
         if left:
             done = seen.clean()
             time.sleep(0.5)
-            self.fail("left %.1fs after the test's end:\n  %s\ncleaned up:\n  %s\nstill there:\n  %s\nfiles kept in: %s"
+            self.fail("left %.1fs after the test's end:\n  %s\ncleaned up:\n  %s\nstill there:\n  %s"
                       % (PROMPTLY, "\n  ".join(left), "\n  ".join(done) or "nothing",
-                         "\n  ".join(seen.left()[0]) or "nothing", seen.folder))
+                         "\n  ".join(seen.left()[0]) or "nothing"))
 
     def test_pass(self):
         self.run_case("pass")
@@ -278,8 +276,8 @@ class OnXvfbLeavesNoServer(Ends, unittest.TestCase):
     def command(self, end):
         return [sys.executable, LAUNCHER, "/bin/sh", "-c", 'echo "$DISPLAY"; ' + PROGRAM[end]]
 
-    def test_ctest_timeout(self):
-        folder = tempfile.mkdtemp(prefix="xdisplay_test.")
+    @in_temp_folder("xdisplay_test.")
+    def test_ctest_timeout(self, folder):
         seen = Leftovers(folder)
         project = os.path.join(folder, "project")
         os.mkdir(project)
@@ -294,12 +292,11 @@ class OnXvfbLeavesNoServer(Ends, unittest.TestCase):
         build = os.path.join(folder, "build")
         r = subprocess.run([os.environ.get("CMAKE_COMMAND", "cmake"), "-S", project, "-B", build], env=seen.env(),
                            capture_output=True, text=True)
-        self.assertEqual(r.returncode, 0, r.stdout + r.stderr + "\nfiles kept in: " + folder)
+        self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
         r = subprocess.run([os.environ.get("CTEST_COMMAND", "ctest"), "--output-on-failure"], cwd=build,
                            env=seen.env(), capture_output=True, text=True, timeout=60)
         self.assertNothingLeft(seen)
-        self.assertIn("***Timeout", r.stdout, r.stdout + r.stderr + "\nfiles kept in: " + folder)
-        shutil.rmtree(folder)
+        self.assertIn("***Timeout", r.stdout, r.stdout + r.stderr)
 
 
 class DisplayUserLeavesNoServer(Ends, unittest.TestCase):

@@ -16,23 +16,13 @@ import sys
 import unittest
 
 from buildtree import BUILD_DIR, CMAKE, GENERATOR, SOURCE_DIR, build_jobs, files_below, in_temp_folder
+from cpuinfo import cpu_flags  # tests/, which buildtree puts on the path
 
 BUILD_TYPE = os.environ.get("LESSONS_BUILD_TYPE", "")
 SANITIZE = os.environ.get("LESSONS_SANITIZE", "OFF")
 IMAGETEXELS = os.environ.get("IMAGETEXELS") or os.path.join(BUILD_DIR, "tests", "imagetexels")
 # The build's list of the images texgen writes, comma separated.
 IMAGES = [p for p in os.environ.get("TEXGEN_IMAGES", "").split(",") if p]
-
-
-def processor_has_fma(cpuinfo="/proc/cpuinfo"):
-    try:
-        with open(cpuinfo) as f:
-            for line in f:
-                if line.startswith("flags"):
-                    return "fma" in line.split(":", 1)[1].split()
-    except OSError:
-        pass
-    return False
 
 
 def decode(path):
@@ -107,7 +97,7 @@ class TexgenWithClang(unittest.TestCase):
             configure += ["-G", GENERATOR]
         if BUILD_TYPE:
             configure += ["-DCMAKE_BUILD_TYPE=" + BUILD_TYPE]
-        if processor_has_fma():
+        if "fma" in cpu_flags():
             configure += ["-DCMAKE_C_FLAGS=-mfma", "-DCMAKE_CXX_FLAGS=-mfma"]
         else:
             print("This processor has no FMA: the clang tree is built for the default target, where "
@@ -133,7 +123,7 @@ class TexgenWithClang(unittest.TestCase):
         if extra:
             problems.append("the clang build wrote files the build does not know: %s" % extra)
         if problems:
-            target = " for FMA" if processor_has_fma() else ""
+            target = " for FMA" if "fma" in cpu_flags() else ""
             problems.insert(0, "clang's texgen%s (%s) does not draw what %s holds:" % (target, texgen, expected))
         return problems
 

@@ -1,6 +1,6 @@
 """Small images that the end-to-end tests put in place of a lesson's files
 (the texture loader tells the type from the content, so they keep the
-lesson's .jpg names), and the PNG writer and reader of the saved frames."""
+lesson's .jpg names), and the PNG writer of the saved frames."""
 import struct
 import zlib
 
@@ -37,46 +37,3 @@ def png(width, height, channels, pixel_at):
     """A PNG whose pixel (x, y), y = 0 the top row, is the first channels of pixel_at(x, y)."""
     return png_rows(width, height, channels,
                     [b"".join(bytes(pixel_at(x, y)[:channels]) for x in range(width)) for y in range(height)])
-
-
-def read_png(path):
-    """An 8-bit RGB PNG, not interlaced (as the gallery's), as (width, height, pixels): the pixels RGB,
-    rows top-down, as a Frame's."""
-    with open(path, "rb") as f:
-        data = f.read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG: " + path)
-    pos, idat = 8, []
-    while pos < len(data):
-        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if tag == b"IHDR":
-            width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            if (depth, kind, interlace) != (8, 2, 0):
-                raise ValueError("not an 8-bit RGB PNG without interlace: " + path)
-        elif tag == b"IDAT":
-            idat.append(body)
-        pos += 12 + length
-    raw = zlib.decompress(b"".join(idat))
-    stride = width * 3
-    out = bytearray()
-    prior = bytearray(stride)
-    for y in range(height):
-        kind, row = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride if kind else 0):
-            left = row[i - 3] if i >= 3 else 0
-            up = prior[i]
-            if kind == 1:
-                row[i] = (row[i] + left) & 255
-            elif kind == 2:
-                row[i] = (row[i] + up) & 255
-            elif kind == 3:
-                row[i] = (row[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                corner = prior[i - 3] if i >= 3 else 0
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        out += row
-        prior = row
-    return width, height, bytes(out)

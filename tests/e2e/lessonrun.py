@@ -34,6 +34,17 @@ honour_tmpdir()
 BUILD_DIR = os.environ.get("LESSONS_BUILD_DIR") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "build")
 HARNESS_LIB = os.environ.get("HARNESS_LIB") or os.path.join(BUILD_DIR, "tests", "libframeharness.so")
+IMAGETEXELS = os.environ.get("IMAGETEXELS") or os.path.join(BUILD_DIR, "tests", "imagetexels")
+
+
+def image_texels(path):
+    """A 24-bit image as the texture loader hands it to GL, decoded by the
+    same library (imagetexels): (width, height, RGB bytes, rows from the
+    bottom)."""
+    data = subprocess.run([IMAGETEXELS, path], check=True, capture_output=True).stdout
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    return width, height, header[3]
 
 
 class Frame:

@@ -4,19 +4,11 @@ import os
 import sys
 import unittest
 
-from images import read_png
-from lessonrun import LessonTest
+from lessonrun import LessonTest, image_texels
+from cpuinfo import cpu_flags  # tests/, which lessonrun puts on the path
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import gallery  # noqa: E402
-
-
-def cpu_flags():
-    with open("/proc/cpuinfo") as f:
-        for line in f:
-            if line.startswith("flags"):
-                return set(line.split(":", 1)[1].split())
-    return set()
 
 
 class Gallery(LessonTest):
@@ -28,7 +20,9 @@ class Gallery(LessonTest):
         for lesson in sorted(gallery.SHOTS):
             with self.subTest(lesson):
                 path = os.path.join(gallery.IMAGES, lesson + ".png")
-                width, height, pixels = read_png(path)
+                width, height, bottom_up = image_texels(path)
+                stride = width * 3
+                pixels = b"".join(bottom_up[y * stride:(y + 1) * stride] for y in reversed(range(height)))
                 frame = gallery.shot(lesson)
                 self.assertEqual((frame.width, frame.height), (width, height), path)
                 differ = [i for i in range(0, len(pixels), 3) if pixels[i:i + 3] != frame.data[i:i + 3]]

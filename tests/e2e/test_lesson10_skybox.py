@@ -10,11 +10,10 @@ left out of the comparison.
 """
 import math
 import os
-import subprocess
 import unittest
 
 from images import write_solid_bmp
-from lessonrun import BUILD_DIR, LessonTest, close_enough, run_lesson
+from lessonrun import BUILD_DIR, LessonTest, close_enough, image_texels, run_lesson
 
 LESSON = "lesson10_skybox"
 TITLE = "10.) Skybox - Tutorial by Darvenic (www.darvenic.example)"
@@ -53,11 +52,7 @@ class Texels:
     """An image as the texture loader gives it to GL (rows from the bottom)."""
 
     def __init__(self, path):
-        tool = os.environ.get("IMAGETEXELS") or os.path.join(BUILD_DIR, "tests", "imagetexels")
-        data = subprocess.run([tool, path], check=True, capture_output=True).stdout
-        header = data.split(b"\n", 3)
-        self.width, self.height = map(int, header[1].split())
-        self.data = header[3]
+        self.width, self.height, self.data = image_texels(path)
 
     def texel(self, i, j):
         i = min(max(i, 0), self.width - 1)
