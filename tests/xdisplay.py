@@ -1,20 +1,23 @@
-"""A private X server (Xvfb) for a test, on a display of its own.
+"""A private X server (Xvfb) for a test, on a display of its own, and a
+private runtime folder (XDG_RUNTIME_DIR) in /tmp.
 
-The server runs under a guard process that is not the test's descendant, so
-that no end of the test leaves it behind: CTest's timeout kills the test's
-whole tree (found by parent pid) with SIGKILL, and a server killed that way
-leaves its lock and socket in /tmp for good. The guard watches a pipe whose
-only writer is the test process; when that closes (the display closed, or
-the test died in any way) it stops the server and removes what the server
-could not. Run as a script, this file is the guard."""
+Both belong to a guard process that is not the test's descendant, so that no
+end of the test leaves them behind: CTest's timeout kills the test's whole
+tree (found by parent pid) with SIGKILL, and a server killed that way leaves
+its lock and socket in /tmp for good. The guard watches a pipe whose only
+writer is the test process; when that closes (the display closed, or the test
+died in any way) it stops the server, removes what the server could not, and
+removes the runtime folder. Run as a script, this file is the guard."""
 import ctypes
 import os
 import random
 import select
+import shutil
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 LOCK = "/tmp/.X%d-lock"
@@ -24,6 +27,9 @@ TEMP_LOCK = "/tmp/.tX%d-lock"
 # compiled keymap (in /tmp where /var/lib/xkb is not writable), and its lock,
 # last, as that keeps the number its own.
 LEFTOVERS = (SOCKET, "/var/lib/xkb/server-%d.xkm", "/tmp/server-%d.xkm", LOCK)
+# The runtime folders: short whatever TMPDIR is, as the Unix socket paths
+# that programs make in them must stay within 108 bytes.
+RUNTIME_PARENT, RUNTIME_PREFIX = "/tmp", "lessons-xdg-"
 PR_SET_PDEATHSIG = 1
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -40,7 +46,11 @@ class Display:
     SDL's video start fails, SDL_CreateWindow starts it again, and the GL
     attributes set in between are lost (a compatibility context)."""
 
-    def __init__(self, width=1280, height=1024):
+    def __init__(self, width=1280, height=1024, server=True, runtime_folder=False):
+        """server=False gives no X server (name stays None); runtime_folder
+        asks for the runtime folder too (runtime_folder is its path)."""
+        self.name = None
+        self.runtime_folder = None
         # Both ends are close-on-exec: the programs the test runs do not
         # hold the display open.
         watch, self._watch = os.pipe()
@@ -49,7 +59,8 @@ class Display:
         try:
             try:
                 guard = [sys.executable, "-I", "-S", os.path.abspath(__file__)]
-                starter = subprocess.Popen(guard + [str(n) for n in (watch, status_w, width, height)],
+                size = (width, height) if server else (0, 0)
+                starter = subprocess.Popen(guard + [str(n) for n in (watch, status_w, *size, int(runtime_folder))],
                                            pass_fds=(watch, status_w), stdin=subprocess.DEVNULL,
                                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                            start_new_session=True)
@@ -57,10 +68,18 @@ class Display:
                 os.close(watch)
                 os.close(status_w)
             starter.wait()
-            word, _, rest = self._status.readline().strip().partition(" ")
-            if word != "display":
-                raise RuntimeError("Xvfb did not start: " + (rest or "its guard ended"))
-            self.name = rest
+            for line in self._status:
+                word, _, rest = line.strip().partition(" ")
+                if word == "display":
+                    self.name = rest
+                elif word == "runtime":
+                    self.runtime_folder = rest
+                elif word == "ready":
+                    break
+                else:
+                    raise RuntimeError(rest)
+            else:
+                raise RuntimeError("the guard ended before it was ready")
         except BaseException:
             self.close()
             raise
@@ -127,7 +146,9 @@ def _holds(lock, pid):
 
 def _answers(server, number, watch, timeout=15):
     """True once the server listens on its socket, False if it ended or did
-    not answer in time, None if the test went first."""
+    not answer in time, None if the test went first. Another server that
+    took the number first answers on the same socket: the lock tells them
+    apart."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         if server.poll() is not None:
@@ -135,12 +156,14 @@ def _answers(server, number, watch, timeout=15):
         s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         try:
             s.connect(SOCKET % number)
-            return True
+            if _holds(LOCK % number, server.pid):
+                return True
         except OSError:
-            if select.select([watch], [], [], 0.02)[0]:
-                return None
+            pass
         finally:
             s.close()
+        if select.select([watch], [], [], 0.02)[0]:
+            return None
     return False
 
 
@@ -168,24 +191,32 @@ def _start(libc, watch, width, height):
         _stop(server, number)
         if up is None:
             return None, None
-    raise RuntimeError("no display number answered")
+    raise RuntimeError("Xvfb did not start: no display number answered")
 
 
-def _guard(watch, status, width, height):
+def _guard(watch, status, width, height, runtime_folder):
     starter = os.getpid()
     if os.fork():
         os._exit(0)
-    # No server starts before the guard has left the test's tree.
+    # Nothing is made before the guard has left the test's tree.
     while os.getppid() == starter:
         time.sleep(0.001)
     os.chdir("/")
     libc = ctypes.CDLL(None, use_errno=True)
     libc.prctl(PR_SET_CHILD_SUBREAPER, 1)
+    server, folder = None, None
     try:
-        server, number = _start(libc, watch, width, height)
-        report = "display :%d\n" % number if server else ""
+        report = ""
+        if runtime_folder:
+            folder = tempfile.mkdtemp(prefix=RUNTIME_PREFIX, dir=RUNTIME_PARENT)
+            report += "runtime %s\n" % folder
+        if width:
+            server, number = _start(libc, watch, width, height)
+            if server:
+                report += "display :%d\n" % number
+        report += "ready\n"
     except Exception as e:
-        server, report = None, "error %s\n" % e
+        report = "error %s\n" % e
     try:
         os.write(status, report.encode())
     except OSError:
@@ -194,8 +225,11 @@ def _guard(watch, status, width, height):
         pidfd = os.pidfd_open(server.pid)
         if watch not in select.select([watch, pidfd], [], [])[0]:
             _stop(server, number)  # it ended by itself: its files go now, not when the test ends
-            select.select([watch], [], [])
+    select.select([watch], [], [])
+    if server:
         _stop(server, number)
+    if folder:
+        shutil.rmtree(folder, ignore_errors=True)
     os.close(status)
 
 

@@ -1,12 +1,13 @@
-"""No private X server outlives its test, however the test ends.
+"""No private X server or runtime folder outlives its test, however the test
+ends, and a test is never handed another server's display.
 
 Each case runs a test process on a Display (through on_xvfb.py, or directly
 as lessonrun does) with an Xvfb on PATH that records its pid, its parent and
 its display before it becomes the real server, ends the process one way or
-another, and then expects within a second and a half: no process of that
-server or of its parent left, and none of the server's files. The server's
-parent (the guard) is an orphan by design, so its zombie is PID 1's to reap:
-each class checks at its end that none is left.
+another, and then expects within a second and a half: no live process of
+that server or of its parent (the guard) left, and none of their files. The
+guard is an orphan by design: whether and when its zombie is reaped is the
+machine's affair, and a zombie runs nothing and holds no file.
 """
 import os
 import shutil
@@ -24,16 +25,15 @@ honour_tmpdir()
 HERE = os.path.dirname(os.path.abspath(__file__))
 LAUNCHER = os.path.join(HERE, "on_xvfb.py")
 PROMPTLY = 1.5
-# PID 1 here (process_api) reaps orphans some 1.6 s after they end.
-REAPED = 5.0
 
-# A test process that holds a Display itself, as lessonrun does.
+# A test process that holds a Display itself with a runtime folder, as
+# lessonrun does: it prints the display and the folder.
 USER = textwrap.dedent("""\
     import os, signal, sys, time
     sys.path.insert(0, sys.argv[1])
     from xdisplay import Display
-    with Display() as display:
-        print(display.name, flush=True)
+    with Display(server=sys.argv[3] == "server", runtime_folder=True) as display:
+        print(display.name, display.runtime_folder, flush=True)
         if sys.argv[2] == "fail":
             raise AssertionError("the test failed")
         if sys.argv[2] == "crash":
@@ -61,8 +61,10 @@ def proc_stat(pid):
     return fields[0], int(fields[1])
 
 
-def zombie(pid):
-    return (proc_stat(pid) or ("",))[0] == "Z"
+def alive(pid):
+    """A process that runs or could run again: not ended, not a zombie."""
+    stat = proc_stat(pid)
+    return stat is not None and stat[0] != "Z"
 
 
 def cmdline(pid):
@@ -100,14 +102,18 @@ class Leftovers:
         wrapper = os.path.join(self.bin, "Xvfb")
         with open(wrapper, "w") as f:
             f.write('#!/bin/sh\necho "$$ $PPID $1" >> "%s"\n[ -z "$XVFB_TEST_DELAY" ] || sleep "$XVFB_TEST_DELAY"\n'
+                    'while [ -n "$XVFB_TEST_HOLD" ] && [ ! -e "$XVFB_TEST_HOLD" ]; do sleep 0.01; done\n'
                     'exec %s "$@"\n' % (self.record, shutil.which("Xvfb")))
         os.chmod(wrapper, 0o755)
 
-    def env(self, delay=None):
+    def env(self, delay=None, hold=None):
+        """delay: each server starts that many seconds late; hold: each
+        waits until that file exists."""
         e = dict(os.environ, PATH=self.bin + os.pathsep + os.environ["PATH"])
-        e.pop("XVFB_TEST_DELAY", None)
-        if delay:
-            e["XVFB_TEST_DELAY"] = str(delay)
+        for name, value in (("XVFB_TEST_DELAY", delay), ("XVFB_TEST_HOLD", hold)):
+            e.pop(name, None)
+            if value:
+                e[name] = str(value)
         return e
 
     def servers(self):
@@ -128,23 +134,24 @@ class Leftovers:
         return self.servers()[0]
 
     def left(self):
-        """What of the recorded servers still exists, as readable lines, and
-        the pids of their parents that have ended but are not reaped yet."""
-        found, zombies = [], []
+        """What of the recorded servers still runs or exists, as readable lines."""
+        found = []
         for pid, parent, number in self.servers():
             for who, p in (("Xvfb :%d" % number, pid), ("its parent", parent)):
-                stat = proc_stat(p)
-                if stat and stat[0] == "Z" and p == parent:
-                    zombies.append(p)
-                elif stat:
-                    found.append("%s, pid %d (%s)" % (who, p, "a zombie" if stat[0] == "Z" else " ".join(cmdline(p))))
+                if alive(p):
+                    found.append("%s, pid %d (%s)" % (who, p, " ".join(cmdline(p))))
             found += [path for path in server_files(number) if os.path.lexists(path)]
-        return found, zombies
+        return found
 
-    def clean(self):
-        """Ends what is left of these servers, and removes their files where
-        their lock still holds their pid; returns what it did."""
+    def clean(self, folders=()):
+        """Ends what is left of these servers, removes their files where
+        their lock still holds their pid, and removes the folders; returns
+        what it did."""
         done = []
+        for folder in folders:
+            if os.path.lexists(folder):
+                shutil.rmtree(folder)
+                done.append("removed " + folder)
         for pid, parent, number in self.servers():
             for p, marks in ((pid, ("Xvfb", ":%d" % number)), (parent, ("xdisplay.py",))):
                 if all(any(mark in arg for arg in cmdline(p)) for mark in marks):
@@ -166,23 +173,29 @@ class Leftovers:
         return done
 
 
-class Ends:
+class NothingLeft:
+    def assertNothingLeft(self, seen, folders=()):
+        """Ends and removes what of the recorded servers, and of the runtime
+        folders, is left (naming it)."""
+        self.assertTrue(seen.servers(), "no Xvfb was started")
+
+        def remaining():
+            return seen.left() + [f for f in folders if os.path.lexists(f)]
+        end = time.monotonic() + PROMPTLY
+        while remaining() and time.monotonic() < end:
+            time.sleep(0.02)
+        left = remaining()
+        if left:
+            done = seen.clean(folders)
+            time.sleep(0.5)
+            self.fail("left %.1fs after the test's end:\n  %s\ncleaned up:\n  %s\nstill there:\n  %s"
+                      % (PROMPTLY, "\n  ".join(left), "\n  ".join(done) or "nothing",
+                         "\n  ".join(remaining()) or "nothing"))
+
+
+class Ends(NothingLeft):
     """The ways a test process can end, for each kind of Display user."""
     EXPECTED = {}
-
-    @classmethod
-    def setUpClass(cls):
-        cls.zombies = []
-
-    @classmethod
-    def tearDownClass(cls):
-        # The server's parent is an orphan by design: it is PID 1's to reap.
-        end = time.monotonic() + REAPED
-        while time.monotonic() < end and any(zombie(p) for p in cls.zombies):
-            time.sleep(0.05)
-        left = [p for p in cls.zombies if zombie(p)]
-        if left:
-            raise AssertionError("the servers' parents %s are zombies %ss after they ended" % (left, REAPED))
 
     @in_temp_folder("xdisplay_test.")
     def run_case(self, folder, end, stop=None, moment=None):
@@ -197,8 +210,9 @@ class Ends:
                 deadline = time.monotonic() + 15
                 while not os.path.exists("/tmp/.X%d-lock" % number) and time.monotonic() < deadline:
                     pass
-            elif moment == "running":
-                self.assertTrue(proc.stdout.readline().startswith(":"))
+            first = proc.stdout.readline() if moment == "running" else ""
+            if moment == "running":
+                self.assertTrue(first.startswith(":"), first)
             if stop == "server":
                 # Its files go at once, while the test still holds the display.
                 pid, _, number = seen.first_server()
@@ -216,27 +230,13 @@ class Ends:
             if proc.poll() is None:
                 kill_tree(proc.pid)
                 proc.wait()
-        self.assertNothingLeft(seen)
+        # The runtime folder that a Display user printed after its display.
+        self.assertNothingLeft(seen, (first + out).partition("\n")[0].split()[1:])
         if stop == "server":
             self.assertEqual(early, [], "left while the test ran on")
             stop = "term"
         self.assertEqual(proc.returncode, self.EXPECTED[stop or end],
                          "stdout:\n%s\nstderr:\n%s" % (out, err))
-
-    def assertNothingLeft(self, seen):
-        """Ends and removes what of the recorded servers is left (naming it)."""
-        self.assertTrue(seen.servers(), "no Xvfb was started")
-        end = time.monotonic() + PROMPTLY
-        while seen.left()[0] and time.monotonic() < end:
-            time.sleep(0.02)
-        left, zombies = seen.left()
-        self.zombies += zombies
-        if left:
-            done = seen.clean()
-            time.sleep(0.5)
-            self.fail("left %.1fs after the test's end:\n  %s\ncleaned up:\n  %s\nstill there:\n  %s"
-                      % (PROMPTLY, "\n  ".join(left), "\n  ".join(done) or "nothing",
-                         "\n  ".join(seen.left()[0]) or "nothing"))
 
     def test_pass(self):
         self.run_case("pass")
@@ -303,7 +303,79 @@ class DisplayUserLeavesNoServer(Ends, unittest.TestCase):
     EXPECTED = {"pass": 0, "fail": 1, "crash": -signal.SIGSEGV, "term": -signal.SIGTERM, "tree": -signal.SIGKILL}
 
     def command(self, end):
-        return [sys.executable, "-c", USER, HERE, end]
+        return [sys.executable, "-c", USER, HERE, end, "server"]
+
+
+class RuntimeFolderAlone(unittest.TestCase):
+    """A Display without a server: its guard owns the runtime folder alone."""
+
+    @in_temp_folder("xdisplay_test.")
+    def test_the_folder_goes_however_the_test_ends(self, folder):
+        seen = Leftovers(folder)
+        for end, stop in (("pass", None), ("crash", None), ("wait", "term"), ("wait", "tree")):
+            with self.subTest(end=end, stop=stop):
+                proc = subprocess.Popen([sys.executable, "-c", USER, HERE, end, "noserver"], env=seen.env(),
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                try:
+                    name, runtime = proc.stdout.readline().split()
+                    self.assertEqual(name, "None")
+                    self.assertTrue(runtime.startswith("/tmp/lessons-xdg-"), runtime)
+                    if end == "wait":
+                        self.assertEqual(os.stat(runtime).st_mode & 0o777, 0o700)
+                    if stop == "term":
+                        proc.send_signal(signal.SIGTERM)
+                    elif stop == "tree":
+                        kill_tree(proc.pid)
+                    proc.communicate(timeout=30)
+                finally:
+                    if proc.poll() is None:
+                        kill_tree(proc.pid)
+                    proc.communicate()
+                end_by = time.monotonic() + PROMPTLY
+                while os.path.lexists(runtime) and time.monotonic() < end_by:
+                    time.sleep(0.02)
+                if os.path.lexists(runtime):
+                    shutil.rmtree(runtime)
+                    self.fail("%s was left %.1fs after the test's end (removed now)" % (runtime, PROMPTLY))
+        self.assertEqual(seen.servers(), [], "an Xvfb was started")
+
+
+class TakenNumber(NothingLeft, unittest.TestCase):
+    """Another server that takes the drawn number between the guard's look and
+    its server's start answers on that number's socket, and holds its lock:
+    the guard goes on to another number, and leaves the other server be."""
+
+    @in_temp_folder("xdisplay_test.")
+    def test_the_display_is_never_another_servers(self, folder):
+        seen = Leftovers(folder)
+        go = os.path.join(folder, "go")
+        proc = subprocess.Popen([sys.executable, "-c", USER, HERE, "wait", "server"], env=seen.env(hold=go),
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        other = None
+        try:
+            taken = seen.first_server()[2]
+            other = subprocess.Popen(["Xvfb", ":%d" % taken, "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            deadline = time.monotonic() + 15
+            while not os.path.exists("/tmp/.X11-unix/X%d" % taken) and time.monotonic() < deadline:
+                time.sleep(0.01)
+            open(go, "w").close()
+            name = proc.stdout.readline().split()[0]
+            self.assertNotEqual(name, ":%d" % taken)
+            self.assertEqual(name, ":%d" % seen.servers()[-1][2])
+            with open("/tmp/.X%d-lock" % taken) as f:
+                self.assertEqual(int(f.read()), other.pid, "the other server's lock")
+            self.assertTrue(os.path.exists("/tmp/.X11-unix/X%d" % taken), "the other server's socket")
+            proc.send_signal(signal.SIGTERM)
+            proc.communicate(timeout=30)
+        finally:
+            if proc.poll() is None:
+                kill_tree(proc.pid)
+                proc.wait()
+            if other:
+                other.terminate()
+                other.wait(10)
+        self.assertNothingLeft(seen)
 
 
 if __name__ == "__main__":
