@@ -165,27 +165,29 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
             e["HARNESS_OUT"] = run.outdir
         # A private runtime folder with a short path, as a session's
         # (/run/user/UID): the Unix socket paths that libwayland tries in it
-        # must stay within 108 bytes whatever TMPDIR is. In /tmp, beside the
-        # X sockets; it holds nothing to keep, so it goes with the run.
-        runtime = tempfile.mkdtemp(prefix="lessons-xdg-", dir="/tmp")
-        xvfb = None
-        try:
-            e["XDG_RUNTIME_DIR"] = runtime
-            xvfb = Display() if display else None
-            if xvfb:
-                e["DISPLAY"] = xvfb.name
+        # must stay within 108 bytes whatever TMPDIR is. It holds nothing to
+        # keep, so it goes with the run: the display's guard owns it, and
+        # removes it however the test ends.
+        with Display(server=display, runtime_folder=True) as session:
+            e["XDG_RUNTIME_DIR"] = session.runtime_folder
+            if session.name:
+                e["DISPLAY"] = session.name
             for k, v in (env or {}).items():
                 if v is None:
                     e.pop(k, None)
                 else:
                     e[k] = v
             exe = os.path.join(run.workdir, lesson)
-            run.started = time.monotonic()
-            proc = subprocess.Popen(list(wrapper) + [exe], cwd=run.workdir, env=e, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            with _running_lock:
+                if _stopped:
+                    raise KeyboardInterrupt
+                run.started = time.monotonic()
+                proc = subprocess.Popen(list(wrapper) + [exe], cwd=run.workdir, env=e, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                _running.add(proc)
             try:
                 if interact:
-                    interact(proc, xvfb.name if xvfb else None, run)
+                    interact(proc, session.name, run)
                 run.stdout, run.stderr = proc.communicate(timeout=timeout)
             except BaseException as exc:
                 proc.kill()
@@ -193,11 +195,10 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
                 if isinstance(exc, KeyboardInterrupt):
                     raise
                 raise AssertionError("%s did not end in %ss\nstdout:\n%s\nstderr:\n%s" % (lesson, timeout, out, err))
+            finally:
+                with _running_lock:
+                    _running.discard(proc)
             run.returncode = proc.returncode
-        finally:
-            if xvfb:
-                xvfb.close()
-            shutil.rmtree(runtime, ignore_errors=True)
 
         read_output(run)
         if not keep:
@@ -208,6 +209,23 @@ def run_lesson(lesson, script="", prepare=None, interact=None, timeout=60, env=N
     except BaseException as exc:
         exc.add_note("files of the run kept in: " + base)
         raise
+
+
+# The lesson processes that run now, from any thread, for stop_runs.
+_running = set()
+_running_lock = threading.Lock()
+_stopped = False
+
+
+def stop_runs():
+    """Kills every lesson run going on in other threads and makes every later
+    start raise KeyboardInterrupt: for a test whose threads run lessons, when
+    it is interrupted, so that its runs end now rather than one by one."""
+    global _stopped
+    with _running_lock:
+        _stopped = True
+        for proc in _running:
+            proc.kill()
 
 
 def read_output(run):

@@ -11,7 +11,7 @@ import shutil
 import unittest
 
 from images import png
-from lessonrun import BUILD_DIR, LessonTest, run_lesson
+from lessonrun import BUILD_DIR, LessonTest, run_lesson, stop_runs
 
 GL_ERROR = re.compile(r"^(InitScene|RenderScene) - OpenGL Error: 0x[0-9a-f]+$")
 SYNTAX_ERROR = "#version 330\nvoid main()\n{\n\tthis is not GLSL\n}\n"
@@ -124,13 +124,21 @@ class BadData(LessonTest):
         todo = list(cases(lesson))
         self.assertTrue(todo)
         script = "save %d\nquit %d\n" % (FRAMES, FRAMES)
-        with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:
+        pool = concurrent.futures.ThreadPoolExecutor(max_workers=6)
+        try:
             runs = {pool.submit(run_lesson, lesson, script, prepare, timeout=300): (name, expected, shader)
                     for name, prepare, expected, shader in todo}
             for future in concurrent.futures.as_completed(runs):
                 name, expected, shader = runs[future]
                 with self.subTest(case=name):
                     self.check(name, future.result(), expected, shader)
+        except BaseException:
+            # Ended early (Ctrl-C, say): no queued run starts, and the
+            # running ones end now, not after the test has given up its folder.
+            stop_runs()
+            raise
+        finally:
+            pool.shutdown(cancel_futures=True)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,13 @@
 """The runner's own folders: a LessonTest that fails keeps its runs' files
-and names them in every failure's message; one that passes leaves nothing."""
+and names them in every failure's message; one that passes leaves nothing;
+one interrupted while its threads run lessons stops at once."""
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from lessonrun import LessonTest, run_lesson
@@ -115,6 +118,72 @@ class MissingTemporaryFolder(LessonTest):
         # Nor did the runs fall back on /tmp (where other tests' files come and go).
         fallback = [n for n in set(os.listdir("/tmp")) - before if n.startswith(("Lesson01.", LESSON + "-"))]
         self.assertEqual(fallback, [])
+
+
+
+def session(sid):
+    """The live processes of a session (zombies run nothing)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except (OSError, IndexError):
+            continue
+        if fields[3] == str(sid) and fields[0] != "Z":
+            found.append(int(entry))
+    return found
+
+
+def snapshot(folder):
+    """Every path below a folder, with its size and time of change."""
+    seen = {}
+    for base, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(base, name)
+            try:
+                st = os.lstat(path)
+            except FileNotFoundError:
+                continue
+            seen[os.path.relpath(path, folder)] = (st.st_size, st.st_mtime_ns)
+    return seen
+
+
+class Interrupted(LessonTest):
+    def test_ctrl_c_during_parallel_runs_stops_them_all_at_once(self):
+        # The bad-data test of lesson 10 runs its 60 cases six at a time; Ctrl-C
+        # (SIGINT to its process group) comes once the first six have started.
+        tmp = os.path.join(self.folder(), "tmp")
+        os.mkdir(tmp)
+        env = dict(os.environ, TMPDIR=tmp, BAD_DATA_LESSON="lesson10_skybox")
+        proc = subprocess.Popen([sys.executable, "-m", "unittest", "test_bad_data"],
+                                cwd=os.path.dirname(os.path.abspath(__file__)), env=env, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, start_new_session=True)
+        try:
+            end = time.monotonic() + 60
+            runs = []
+            while len(runs) < 6 and time.monotonic() < end and proc.poll() is None:
+                time.sleep(0.02)
+                runs = [n for d in os.listdir(tmp) for n in os.listdir(os.path.join(tmp, d))]
+            self.assertGreaterEqual(len(runs), 6, "the runs did not start")
+            os.killpg(proc.pid, signal.SIGINT)
+            try:
+                _, err = proc.communicate(timeout=2)
+            except subprocess.TimeoutExpired:
+                self.fail("the test went on for 2 s after Ctrl-C")
+            self.assertIn("KeyboardInterrupt", err)
+            self.assertEqual(session(proc.pid), [], "processes left")
+            # Its kept folder stays as it is: no run goes on writing there.
+            [kept] = os.listdir(tmp)
+            before = snapshot(os.path.join(tmp, kept))
+            time.sleep(1)
+            self.assertEqual(snapshot(os.path.join(tmp, kept)), before)
+        finally:
+            for pid in session(proc.pid):
+                os.kill(pid, signal.SIGKILL)
+            if proc.poll() is None:
+                proc.kill()
+                proc.communicate()
 
 
 if __name__ == "__main__":
