@@ -4,32 +4,45 @@
 # build-asan/) and runs CTest in both, every test on its own Xvfb; exits
 # non-zero on any failure, or when a green run leaves files in its temporary
 # folder. Tests labelled slow (the soak and the sanitized runs of most
-# lessons) run only with --all. CTest arguments such as -R or -L select
-# tests: a build in which they select none is passed over, and the run fails
-# only when they select none in either. JOBS sets the parallel jobs of the
-# builds, of CTest and of the tests' own builds (default: nproc).
+# lessons) run only with --all, which may stand anywhere among the
+# arguments. CTest arguments such as -R or -L select tests: a build in which
+# they select none is passed over, and the run fails only when they select
+# none in either. JOBS sets the parallel jobs of the builds, of CTest and of
+# the tests' own builds (default: nproc). Ctrl-C, SIGTERM or SIGHUP stops
+# the whole run at once (exit 130, 143 or 129).
 set -euo pipefail
-cd "$(dirname "$0")"
+
+fail() {
+  echo "run-tests.sh: $*" >&2
+  exit 1
+}
+
+# What is wrong with the environment shows before anything is installed
+# or built.
+JOBS=${JOBS:-$(nproc)}
+[[ $JOBS =~ ^[0-9]+$ && $((10#$JOBS)) -ge 1 ]] || fail "JOBS must be a whole number of at least 1, not '$JOBS'"
+export JOBS=$((10#$JOBS))
+tmpdir=${TMPDIR:-/tmp}
+[[ -d $tmpdir && -w $tmpdir ]] || fail "TMPDIR must name a folder that can be written to, not '$tmpdir'"
+tmpdir=$(cd "$tmpdir" && pwd)  # the tests run in other folders
 
 exclude=(-LE slow)
-if [[ "${1:-}" == "--all" ]]; then
-  exclude=()
-  shift
-fi
+args=()
+for arg in "$@"; do
+  if [[ $arg == --all ]]; then
+    exclude=()
+  else
+    args+=("$arg")
+  fi
+done
 
-scripts/install-deps.sh --tests
-export JOBS=${JOBS:-$(nproc)}
-cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
-cmake --build build -j"$JOBS"
-cmake -S . -B build-asan -DBUILD_TESTING=ON -DLESSONS_SANITIZE=ON >/dev/null
-cmake --build build-asan -j"$JOBS"
+cd "$(dirname "$0")"
 
-# The tests' temporary folder, of this run alone: whatever a green run
-# leaves in it shows.
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/lessons-tests.XXXXXX")
-
+tmp=""
+step=""
 finish() {
   local status=$1 left
+  [[ -n $tmp ]] || exit "$status"
   left=$(ls -A "$tmp")
   if [[ -z "$left" ]]; then
     rmdir "$tmp"
@@ -42,31 +55,82 @@ finish() {
   fi
   exit "$status"
 }
-# Ctrl-C stops the whole run, not just the build's CTest.
-trap 'echo "run-tests.sh: interrupted" >&2; finish 130' INT
-trap 'echo "run-tests.sh: terminated" >&2; finish 143' TERM
 
-# How many tests the arguments select in a build; empty when CTest cannot
+# The builds and CTest run in a process group of their own (step), so that
+# a signal to this script alone stops them at once rather than when they
+# end. The signal goes on to the whole group; a test that CTest had stopped
+# (SIGSTOP) on its way to killing it at its time limit is continued, or it
+# would stay stopped for ever, holding its server. Whatever has not ended
+# 1.5 s later is killed, so that nothing of the run outlives the script.
+stop() {
+  local signal=$1 status=$2 said=$3 i
+  trap '' INT TERM HUP
+  echo "run-tests.sh: $said" >&2
+  if [[ -n $step ]]; then
+    kill -"$signal" -- -"$step" 2>/dev/null || true
+    kill -CONT -- -"$step" 2>/dev/null || true
+    for ((i = 0; i < 30; i++)); do
+      kill -0 -- -"$step" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -KILL -- -"$step" 2>/dev/null || true
+    wait "$step" 2>/dev/null || true
+  fi
+  finish "$status"
+}
+trap 'stop INT 130 interrupted' INT
+trap 'stop TERM 143 terminated' TERM
+trap 'stop HUP 129 "hung up"' HUP
+
+step() {
+  local status=0
+  set -m
+  "$@" </dev/null &
+  step=$!
+  set +m
+  wait "$step" || status=$?
+  step=""
+  return "$status"
+}
+
+scripts/install-deps.sh --tests
+step cmake -S . -B build -DBUILD_TESTING=ON >/dev/null
+step cmake --build build -j"$JOBS"
+step cmake -S . -B build-asan -DBUILD_TESTING=ON -DLESSONS_SANITIZE=ON >/dev/null
+step cmake --build build-asan -j"$JOBS"
+
+# The tests' temporary folder, of this run alone: whatever a green run
+# leaves in it shows.
+tmp=$(mktemp -d "$tmpdir/lessons-tests.XXXXXX")
+
+# How many tests these arguments select in a build; empty when CTest cannot
 # tell (a bad argument, say), so that the real run reports it.
 selected() {
   local dir=$1
   shift
-  (cd "$dir" && ctest -N "$@" 2>/dev/null) | sed -n 's/^Total Tests: \([0-9]*\)$/\1/p'
+  ctest --test-dir "$dir" -N "$@" 2>/dev/null | sed -n 's/^Total Tests: \([0-9]*\)$/\1/p'
 }
 
 status=0
 ran=0
+slow=0
 for dir in build build-asan; do
-  if [[ "$(selected "$dir" "${exclude[@]}" "$@" || true)" == 0 ]]; then
+  if [[ "$(selected "$dir" "${exclude[@]}" "${args[@]}" || true)" == 0 ]]; then
     echo "== No tests in $dir match the arguments"
+    [[ ${#exclude[@]} -eq 0 || "$(selected "$dir" "${args[@]}" || true)" == 0 ]] || slow=1
     continue
   fi
   echo "== Tests in $dir"
   ran=1
-  (cd "$dir" && TMPDIR="$tmp" ctest --output-on-failure --no-tests=error -j"$JOBS" "${exclude[@]}" "$@") || status=1
+  step env TMPDIR="$tmp" ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$JOBS" \
+    "${exclude[@]}" "${args[@]}" || status=1
 done
 if [[ $ran -eq 0 ]]; then
-  echo "run-tests.sh: the arguments matched no test in either build: $*" >&2
+  if [[ $slow -eq 1 ]]; then
+    echo "run-tests.sh: the arguments select only slow tests, which --all runs: ${args[*]}" >&2
+  else
+    echo "run-tests.sh: the arguments matched no test in either build: ${args[*]}" >&2
+  fi
   status=1
 fi
 finish "$status"

@@ -1,7 +1,8 @@
 """run-tests.sh itself, on a small project of its own: the script is copied
 beside a CMake project whose two builds (plain and sanitized) hold tests of
-known outcome, and a setup step that installs nothing. CMake and CTest are
-the real ones."""
+known outcome, and a setup step that installs nothing. CMake, CTest and the
+launcher of the GL tests (tests/on_xvfb.py, with its own Xvfb) are the real
+ones."""
 import os
 import shutil
 import signal
@@ -29,6 +30,11 @@ set_tests_properties(slow_one PROPERTIES LABELS slow)
 add_test(NAME leaves_a_file COMMAND sh -c "touch \"$TMPDIR/left-behind\"")
 add_test(NAME sees_jobs COMMAND sh -c "test \"$JOBS\" = 3")
 add_test(NAME waits COMMAND sh -c "touch \"$STARTED\"; sleep 60")
+# A program on a display of its own that says where it is and waits; with
+# STOP_LAUNCHER it first stops its launcher, as CTest does on its way to
+# killing a test at its time limit.
+add_test(NAME on_display COMMAND python3 "@ON_XVFB@" sh -c
+  "echo \"$DISPLAY $PPID\" > \"$STARTED.tmp\"; mv \"$STARTED.tmp\" \"$STARTED\"; [ -z \"$STOP_LAUNCHER\" ] || kill -STOP $PPID; exec sleep 60")
 '''
 
 
@@ -37,10 +43,10 @@ def make_project(folder):
     os.mkdir(os.path.join(folder, "scripts"))
     setup = os.path.join(folder, "scripts", "install-deps.sh")
     with open(setup, "w") as f:
-        f.write("#!/bin/sh\nexit 0\n")
+        f.write('#!/bin/sh\ntouch "$(dirname "$0")/ran"\n')
     os.chmod(setup, 0o755)
     with open(os.path.join(folder, "CMakeLists.txt"), "w") as f:
-        f.write(PROJECT)
+        f.write(PROJECT.replace("@ON_XVFB@", os.path.join(SOURCE_DIR, "tests", "on_xvfb.py")))
     tmp = os.path.join(folder, "tmp")
     os.mkdir(tmp)
     return tmp
@@ -55,27 +61,49 @@ class RunTests(unittest.TestCase):
     @in_temp_folder("run-tests-")
     def test_a_filter_may_match_in_one_build_alone_but_must_match_somewhere(self, folder):
         tmp = make_project(folder)
-        for args, code, said in (
-                (["-R", "only_plain"], 0, ["== Tests in build", "== No tests in build-asan match the arguments"]),
-                (["-R", "only_sanitized"], 0, ["== No tests in build match the arguments", "== Tests in build-asan"]),
-                (["-R", "both_pass"], 0, ["== Tests in build", "== Tests in build-asan"]),
-                (["-R", "sees_jobs"], 0, ["== Tests in build", "== Tests in build-asan"]),
-                (["-R", "both_fail"], 1, ["== Tests in build", "== Tests in build-asan"]),
-                (["-R", "no_such_test"], 1, ["== No tests in build match the arguments",
-                                             "== No tests in build-asan match the arguments"]),
-                # Slow tests run only with --all.
-                (["-L", "slow"], 1, ["== No tests in build match the arguments",
-                                     "== No tests in build-asan match the arguments"]),
-                (["--all", "-L", "slow"], 0, ["== Tests in build", "== Tests in build-asan"])):
+        both = ["== Tests in build", "== Tests in build-asan"]
+        neither = ["== No tests in build match the arguments", "== No tests in build-asan match the arguments"]
+        for args, code, said, stderr in (
+                (["-R", "only_plain"], 0, ["== Tests in build", "== No tests in build-asan match the arguments"], ""),
+                (["-R", "only_sanitized"], 0, ["== No tests in build match the arguments", "== Tests in build-asan"],
+                 ""),
+                (["-R", "both_pass"], 0, both, ""),
+                (["-R", "sees_jobs"], 0, both, ""),
+                (["-R", "both_fail"], 1, both, None),
+                (["-R", "no_such_test"], 1, neither,
+                 "run-tests.sh: the arguments matched no test in either build: -R no_such_test\n"),
+                # Slow tests run only with --all, wherever it stands.
+                (["-L", "slow"], 1, neither,
+                 "run-tests.sh: the arguments select only slow tests, which --all runs: -L slow\n"),
+                (["--all", "-L", "slow"], 0, both, ""),
+                (["-L", "slow", "--all"], 0, both, "")):
             with self.subTest(args=args):
                 r = self.run_script(folder, tmp, *args)
                 self.assertEqual(r.returncode, code, r.stdout + r.stderr)
                 self.assertEqual([line for line in r.stdout.splitlines() if line.startswith("==")], said, r.stdout)
-                if code == 0:
-                    self.assertEqual(r.stderr, "")
+                if stderr is not None:
+                    self.assertEqual(r.stderr, stderr)
                 self.assertEqual(os.listdir(tmp), [], "the run's temporary folder stays")
-        r = self.run_script(folder, tmp, "-R", "no_such_test")
-        self.assertEqual(r.stderr, "run-tests.sh: the arguments matched no test in either build: -R no_such_test\n")
+
+    @in_temp_folder("run-tests-")
+    def test_a_bad_jobs_or_tmpdir_is_refused_in_one_line_before_anything_is_installed_or_built(self, folder):
+        tmp = make_project(folder)
+        for env, stderr in (
+                ({"JOBS": "0"}, "run-tests.sh: JOBS must be a whole number of at least 1, not '0'\n"),
+                ({"JOBS": "four"}, "run-tests.sh: JOBS must be a whole number of at least 1, not 'four'\n"),
+                ({"JOBS": "-2"}, "run-tests.sh: JOBS must be a whole number of at least 1, not '-2'\n"),
+                ({"TMPDIR": os.path.join(folder, "missing")},
+                 "run-tests.sh: TMPDIR must name a folder that can be written to, not '%s'\n"
+                 % os.path.join(folder, "missing")),
+                ({"TMPDIR": os.path.join(folder, "CMakeLists.txt")},
+                 "run-tests.sh: TMPDIR must name a folder that can be written to, not '%s'\n"
+                 % os.path.join(folder, "CMakeLists.txt"))):
+            with self.subTest(env=env):
+                r = subprocess.run([os.path.join(folder, "run-tests.sh")], env=dict(os.environ, **dict({"TMPDIR": tmp}, **env)),
+                                   capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=60)
+                self.assertEqual((r.returncode, r.stdout, r.stderr), (1, "", stderr))
+                self.assertEqual(sorted(os.listdir(folder)), ["CMakeLists.txt", "run-tests.sh", "scripts", "tmp"])
+                self.assertEqual(os.listdir(os.path.join(folder, "scripts")), ["install-deps.sh"])
 
     @in_temp_folder("run-tests-")
     def test_a_green_run_that_leaves_a_file_fails_naming_it_and_a_red_one_keeps_it(self, folder):
@@ -92,31 +120,112 @@ class RunTests(unittest.TestCase):
         self.assertTrue(r.stderr.endswith("files are kept in %s\n" % os.path.join(tmp, kept)), r.stderr)
         self.assertEqual(os.listdir(os.path.join(tmp, kept)), ["left-behind"])
 
+    def start_script(self, folder, tmp, *args, **env):
+        """run-tests.sh in a session of its own (its process group gets the
+        SIGINT, as a terminal's foreground group does), once the test that
+        the arguments select has written STARTED: (process, what it wrote)."""
+        started = os.path.join(folder, "started")
+        proc = subprocess.Popen([os.path.join(folder, "run-tests.sh")] + list(args),
+                                env=dict(os.environ, TMPDIR=tmp, JOBS="3", STARTED=started, **env), text=True,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                                start_new_session=True)
+        self.addCleanup(self.end_session, proc)
+        end = time.monotonic() + 60
+        while not os.path.exists(started) and time.monotonic() < end and proc.poll() is None:
+            time.sleep(0.05)
+        self.assertTrue(os.path.exists(started), "the first build's test never started")
+        with open(started) as f:
+            return proc, f.read().split()
+
+    def end_session(self, proc):
+        """Kills what is left of a failed case, the stopped too."""
+        for pid in session(proc.pid):
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        if proc.poll() is None:
+            proc.kill()
+        proc.communicate()
+
+    def assertStoppedWhole(self, proc, code, said, tmp, display=None):
+        """The script exits with the code, saying so, at once; within 2 s no
+        process of its session is left, nor the test's X server."""
+        try:
+            out, err = proc.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.fail("run-tests.sh did not stop in 10 s")
+        self.assertEqual(proc.returncode, code, out + err)
+        self.assertIn("run-tests.sh: %s\n" % said, err)
+        self.assertNotIn("== Tests in build-asan", out)
+        end = time.monotonic() + 2
+        socket = display and "/tmp/.X11-unix/X" + display[1:]
+        while (session(proc.pid) or socket and os.path.exists(socket)) and time.monotonic() < end:
+            time.sleep(0.02)
+        self.assertEqual([" ".join(cmdline(pid)) for pid in session(proc.pid)], [], "left 2 s after the end")
+        if socket:
+            self.assertFalse(os.path.exists(socket), "the test's X server is left")
+        self.assertEqual(os.listdir(tmp), [])
+
     @in_temp_folder("run-tests-")
     def test_ctrl_c_stops_the_whole_run(self, folder):
         tmp = make_project(folder)
-        started = os.path.join(folder, "started")
-        env = dict(os.environ, TMPDIR=tmp, JOBS="3", STARTED=started)
-        # Its own process group, which gets the SIGINT as a terminal's
-        # foreground group does.
-        proc = subprocess.Popen([os.path.join(folder, "run-tests.sh"), "-R", "waits"], env=env, text=True,
-                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
-                                start_new_session=True)
-        try:
-            end = time.monotonic() + 60
-            while not os.path.exists(started) and time.monotonic() < end and proc.poll() is None:
-                time.sleep(0.05)
-            self.assertTrue(os.path.exists(started), "the first build's test never started")
-            os.killpg(proc.pid, signal.SIGINT)
-            out, err = proc.communicate(timeout=60)
-        finally:
-            if proc.poll() is None:
-                os.killpg(proc.pid, signal.SIGKILL)
-                proc.communicate()
-        self.assertEqual(proc.returncode, 130, out + err)
-        self.assertIn("run-tests.sh: interrupted\n", err)
-        self.assertNotIn("== Tests in build-asan", out)
-        self.assertEqual(os.listdir(tmp), [])
+        proc, _ = self.start_script(folder, tmp, "-R", "waits")
+        os.killpg(proc.pid, signal.SIGINT)
+        self.assertStoppedWhole(proc, 130, "interrupted", tmp)
+
+    @in_temp_folder("run-tests-")
+    def test_ctrl_c_while_ctest_stops_a_test_at_its_time_limit_leaves_no_stopped_test(self, folder):
+        # CTest stops (SIGSTOP) a test before it kills it; a Ctrl-C in
+        # between ends CTest, and the test would stay stopped, holding its
+        # X server. Here the test's launcher is stopped as CTest stops it.
+        tmp = make_project(folder)
+        proc, (display, launcher) = self.start_script(folder, tmp, "-R", "on_display", STOP_LAUNCHER="1")
+        end = time.monotonic() + 10
+        while state(int(launcher)) != "T" and time.monotonic() < end:
+            time.sleep(0.01)
+        self.assertEqual(state(int(launcher)), "T", "the launcher did not stop")
+        os.killpg(proc.pid, signal.SIGINT)
+        self.assertStoppedWhole(proc, 130, "interrupted", tmp, display)
+
+    @in_temp_folder("run-tests-")
+    def test_sigterm_to_the_script_alone_stops_the_running_ctest_at_once(self, folder):
+        tmp = make_project(folder)
+        proc, (display, _) = self.start_script(folder, tmp, "-R", "on_display")
+        proc.terminate()
+        self.assertStoppedWhole(proc, 143, "terminated", tmp, display)
+
+
+def stat_fields(pid):
+    """The fields of /proc/PID/stat after the command name, None when there is no such process."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()
+    except (OSError, IndexError):
+        return None
+
+
+def state(pid):
+    return (stat_fields(pid) or [None])[0]
+
+
+def session(sid):
+    """The live processes of a session (zombies run nothing)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            fields = stat_fields(int(entry))
+            if fields and fields[3] == str(sid) and fields[0] != "Z":
+                found.append(int(entry))
+    return found
+
+
+def cmdline(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return f.read().decode(errors="replace").split("\0")
+    except OSError:
+        return []
 
 
 if __name__ == "__main__":
