@@ -62,6 +62,22 @@ finish() {
 # (SIGSTOP) on its way to killing it at its time limit is continued, or it
 # would stay stopped for ever, holding its server. Whatever has not ended
 # 1.5 s later is killed, so that nothing of the run outlives the script.
+# Whether a process of the group still runs. Zombies run nothing, and how
+# soon the machine reaps the orphaned ones is none of the run's affair.
+group_runs() {
+  local stat line state pgrp
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    line=${line##*) }  # state ppid pgrp ..., after the command's name
+    state=${line%% *}
+    line=${line#* }
+    line=${line#* }
+    pgrp=${line%% *}
+    [[ $pgrp == "$1" && $state != Z ]] && return 0
+  done
+  return 1
+}
+
 stop() {
   local signal=$1 status=$2 said=$3 i
   trap '' INT TERM HUP
@@ -70,7 +86,7 @@ stop() {
     kill -"$signal" -- -"$step" 2>/dev/null || true
     kill -CONT -- -"$step" 2>/dev/null || true
     for ((i = 0; i < 30; i++)); do
-      kill -0 -- -"$step" 2>/dev/null || break
+      group_runs "$step" || break
       sleep 0.05
     done
     kill -KILL -- -"$step" 2>/dev/null || true
