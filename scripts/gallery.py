@@ -31,10 +31,9 @@ IMAGES = os.path.normpath(os.path.join(HERE, "..", "docs", "images"))
 
 
 # llvmpipe's code follows the CPU's features, and with it the last bits of a
-# colour (up to 15 levels without AVX). Held to AVX2 and FMA, with AVX-512
-# masked, the frames are the same on every x86-64 machine that has those.
-CPU_CAPS = {"GALLIUM_OVERRIDE_CPU_CAPS": "avx"}
-NEEDED_CPU_FLAGS = ("avx2", "fma", "f16c")
+# colour. An override only takes features away, so held to SSE2, which every
+# x86-64 processor has, the frames are the same on all of them.
+CPU_CAPS = {"GALLIUM_OVERRIDE_CPU_CAPS": "sse2"}
 
 
 def shot(lesson):
