@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import gallery  # noqa: E402
 
 
+@unittest.skipUnless(gallery.ON_X86_64, gallery.NOT_X86_64)
 class Gallery(LessonTest):
     def test_every_picture_is_the_frame_that_the_lesson_draws_today(self):
         # Exact: a change of one level in a few pixels (a grid value of lesson
