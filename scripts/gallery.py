@@ -6,6 +6,7 @@ a fixed clock, fixed input and llvmpipe held to fixed CPU features, so the
 pictures are the same on every run; tests/e2e/test_gallery.py checks that
 docs/images/ holds what today's code draws."""
 import os
+import platform
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -31,10 +32,12 @@ IMAGES = os.path.normpath(os.path.join(HERE, "..", "docs", "images"))
 
 
 # llvmpipe's code follows the CPU's features, and with it the last bits of a
-# colour (up to 15 levels without AVX). Held to AVX2 and FMA, with AVX-512
-# masked, the frames are the same on every x86-64 machine that has those.
-CPU_CAPS = {"GALLIUM_OVERRIDE_CPU_CAPS": "avx"}
-NEEDED_CPU_FLAGS = ("avx2", "fma", "f16c")
+# colour. An override only takes features away, so held to SSE2, which every
+# x86-64 processor has, the frames are the same on all of them.
+CPU_CAPS = {"GALLIUM_OVERRIDE_CPU_CAPS": "sse2"}
+# That is x86-64 code: another processor's draws other last bits.
+ON_X86_64 = platform.machine() == "x86_64"
+NOT_X86_64 = "the gallery is drawn by llvmpipe for x86-64 processors; this is " + platform.machine()
 
 
 def shot(lesson):

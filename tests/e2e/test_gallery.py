@@ -5,18 +5,16 @@ import sys
 import unittest
 
 from lessonrun import LessonTest, image_texels
-from cpuinfo import cpu_flags  # tests/, which lessonrun puts on the path
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
 import gallery  # noqa: E402
 
 
+@unittest.skipUnless(gallery.ON_X86_64, gallery.NOT_X86_64)
 class Gallery(LessonTest):
     def test_every_picture_is_the_frame_that_the_lesson_draws_today(self):
         # Exact: a change of one level in a few pixels (a grid value of lesson
         # 05) is a change of the lesson that the picture must follow.
-        missing = [f for f in gallery.NEEDED_CPU_FLAGS if f not in cpu_flags()]
-        self.assertEqual(missing, [], "the gallery's frames are drawn with these CPU features")
         for lesson in sorted(gallery.SHOTS):
             with self.subTest(lesson):
                 path = os.path.join(gallery.IMAGES, lesson + ".png")
