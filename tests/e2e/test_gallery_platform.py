@@ -8,6 +8,7 @@ import sys
 import unittest
 
 from lessonrun import LessonTest
+from tmpdir import files_below  # tests/, which lessonrun puts on the path
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
@@ -15,10 +16,6 @@ import gallery  # noqa: E402
 
 MAKE_GALLERY = os.path.join(HERE, "..", "..", "scripts", "make-gallery.sh")
 REFUSAL = "The gallery is drawn by llvmpipe for x86-64 processors; this is i686: no pictures written.\n"
-
-
-def files_below(top):
-    return sorted(os.path.relpath(os.path.join(d, f), top) for d, _, fs in os.walk(top) for f in fs)
 
 
 @unittest.skipUnless(gallery.ON_X86_64, gallery.NOT_X86_64)
