@@ -3,9 +3,13 @@
 # (the highest-numbered lesson by default), for example ./run-lesson.sh 6
 set -euo pipefail
 # Without a display SDL falls back to drivers on which the lesson cannot
-# start, with messages that do not say why: say it before building anything.
+# start, with messages that do not say why: say it before building anything,
+# and how to get a virtual display, which this script does not install.
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "No display (DISPLAY and WAYLAND_DISPLAY are not set): run it in a desktop session, or under xvfb-run (xvfb-run -a $0${*:+ $*})." >&2
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo="sudo "
+  echo "No display (DISPLAY and WAYLAND_DISPLAY are not set): run it in a desktop session, or under a virtual" \
+    "one: ${sudo}apt-get update && ${sudo}apt-get install -y xvfb xauth, then xvfb-run -a $0${*:+ $*}" >&2
   exit 1
 fi
 cd "$(dirname "$0")"
