@@ -56,12 +56,6 @@ finish() {
   exit "$status"
 }
 
-# The builds and CTest run in a process group of their own (step), so that
-# a signal to this script alone stops them at once rather than when they
-# end. The signal goes on to the whole group; a test that CTest had stopped
-# (SIGSTOP) on its way to killing it at its time limit is continued, or it
-# would stay stopped for ever, holding its server. Whatever has not ended
-# 1.5 s later is killed, so that nothing of the run outlives the script.
 # Whether a process of the group still runs. Zombies run nothing, and how
 # soon the machine reaps the orphaned ones is none of the run's affair.
 group_runs() {
@@ -78,10 +72,18 @@ group_runs() {
   return 1
 }
 
+# The builds and CTest run in a process group of their own (step), so that
+# a signal to this script alone stops them at once rather than when they
+# end. The signal goes on to the whole group; a test that CTest had stopped
+# (SIGSTOP) on its way to killing it at its time limit is continued, or it
+# would stay stopped for ever, holding its server. Whatever has not ended
+# 1.5 s later is killed, so that nothing of the run outlives the script.
 stop() {
   local signal=$1 status=$2 said=$3 i
   trap '' INT TERM HUP
   echo "run-tests.sh: $said" >&2
+  # A signal right after a step's start comes before its pid is kept.
+  [[ -z $starting || -z ${!:-} ]] || step=$!
   if [[ -n $step ]]; then
     kill -"$signal" -- -"$step" 2>/dev/null || true
     kill -CONT -- -"$step" 2>/dev/null || true
@@ -98,11 +100,14 @@ trap 'stop INT 130 interrupted' INT
 trap 'stop TERM 143 terminated' TERM
 trap 'stop HUP 129 "hung up"' HUP
 
+starting=""
 step() {
   local status=0
+  starting=1
   set -m
   "$@" </dev/null &
   step=$!
+  starting=""
   set +m
   wait "$step" || status=$?
   step=""
