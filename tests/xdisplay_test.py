@@ -18,6 +18,7 @@ import textwrap
 import time
 import unittest
 
+from procs import alive, cmdline, proc_stat
 from tmpdir import honour_tmpdir, in_temp_folder
 
 honour_tmpdir()
@@ -51,30 +52,6 @@ def server_files(number):
             "/var/lib/xkb/server-%d.xkm" % number, "/tmp/server-%d.xkm" % number]
 
 
-def proc_stat(pid):
-    """(state, parent pid) of a process, None when there is none."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-    except (OSError, IndexError):
-        return None
-    return fields[0], int(fields[1])
-
-
-def alive(pid):
-    """A process that runs or could run again: not ended, not a zombie."""
-    stat = proc_stat(pid)
-    return stat is not None and stat[0] != "Z"
-
-
-def cmdline(pid):
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return f.read().decode(errors="replace").split("\0")
-    except OSError:
-        return []
-
-
 def kill_tree(pid):
     """Kills a process as CTest does at a test's timeout: stopped first, then
     every descendant found by parent pid, depth first, then itself."""
@@ -83,7 +60,7 @@ def kill_tree(pid):
     except ProcessLookupError:
         return
     for entry in os.listdir("/proc"):
-        if entry.isdigit() and (proc_stat(int(entry)) or (None, None))[1] == pid:
+        if entry.isdigit() and (proc_stat(int(entry)) or [None, None])[1] == str(pid):
             kill_tree(int(entry))
     try:
         os.kill(pid, signal.SIGKILL)

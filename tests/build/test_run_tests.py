@@ -11,6 +11,7 @@ import time
 import unittest
 
 from buildtree import SOURCE_DIR, in_temp_folder
+from procs import cmdline, in_session, state  # tests/, which buildtree puts on the path
 
 PROJECT = r'''
 cmake_minimum_required(VERSION 3.25)
@@ -139,7 +140,7 @@ class RunTests(unittest.TestCase):
 
     def end_session(self, proc):
         """Kills what is left of a failed case, the stopped too."""
-        for pid in session(proc.pid):
+        for pid in in_session(proc.pid):
             try:
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
@@ -160,9 +161,9 @@ class RunTests(unittest.TestCase):
         self.assertNotIn("== Tests in build-asan", out)
         end = time.monotonic() + 2
         socket = display and "/tmp/.X11-unix/X" + display[1:]
-        while (session(proc.pid) or socket and os.path.exists(socket)) and time.monotonic() < end:
+        while (in_session(proc.pid) or socket and os.path.exists(socket)) and time.monotonic() < end:
             time.sleep(0.02)
-        self.assertEqual([" ".join(cmdline(pid)) for pid in session(proc.pid)], [], "left 2 s after the end")
+        self.assertEqual([" ".join(cmdline(pid)) for pid in in_session(proc.pid)], [], "left 2 s after the end")
         if socket:
             self.assertFalse(os.path.exists(socket), "the test's X server is left")
         self.assertEqual(os.listdir(tmp), [])
@@ -194,38 +195,6 @@ class RunTests(unittest.TestCase):
         proc, (display, _) = self.start_script(folder, tmp, "-R", "on_display")
         proc.terminate()
         self.assertStoppedWhole(proc, 143, "terminated", tmp, display)
-
-
-def stat_fields(pid):
-    """The fields of /proc/PID/stat after the command name, None when there is no such process."""
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()
-    except (OSError, IndexError):
-        return None
-
-
-def state(pid):
-    return (stat_fields(pid) or [None])[0]
-
-
-def session(sid):
-    """The live processes of a session (zombies run nothing)."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            fields = stat_fields(int(entry))
-            if fields and fields[3] == str(sid) and fields[0] != "Z":
-                found.append(int(entry))
-    return found
-
-
-def cmdline(pid):
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return f.read().decode(errors="replace").split("\0")
-    except OSError:
-        return []
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ import time
 import unittest
 
 from lessonrun import LessonTest, run_lesson
+from procs import in_session  # tests/, which lessonrun puts on the path
 
 LESSON = "lesson01_window"
 
@@ -121,20 +122,6 @@ class MissingTemporaryFolder(LessonTest):
 
 
 
-def session(sid):
-    """The live processes of a session (zombies run nothing)."""
-    found = []
-    for entry in os.listdir("/proc"):
-        try:
-            with open("/proc/%s/stat" % entry) as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except (OSError, IndexError):
-            continue
-        if fields[3] == str(sid) and fields[0] != "Z":
-            found.append(int(entry))
-    return found
-
-
 def snapshot(folder):
     """Every path below a folder, with its size and time of change."""
     seen = {}
@@ -172,14 +159,14 @@ class Interrupted(LessonTest):
             except subprocess.TimeoutExpired:
                 self.fail("the test went on for 2 s after Ctrl-C")
             self.assertIn("KeyboardInterrupt", err)
-            self.assertEqual(session(proc.pid), [], "processes left")
+            self.assertEqual(in_session(proc.pid), [], "processes left")
             # Its kept folder stays as it is: no run goes on writing there.
             [kept] = os.listdir(tmp)
             before = snapshot(os.path.join(tmp, kept))
             time.sleep(1)
             self.assertEqual(snapshot(os.path.join(tmp, kept)), before)
         finally:
-            for pid in session(proc.pid):
+            for pid in in_session(proc.pid):
                 os.kill(pid, signal.SIGKILL)
             if proc.poll() is None:
                 proc.kill()
