@@ -35,7 +35,8 @@ PR_SET_CHILD_SUBREAPER = 36
 
 
 class Display:
-    """A private Xvfb.
+    """A private Xvfb (none with server=False), and on request a private
+    runtime folder, both owned by one guard.
 
     The display number is drawn at random from a wide range rather than taken
     as the lowest free one: an Xvfb that is shutting down removes its socket
@@ -191,7 +192,7 @@ def _start(libc, watch, width, height):
         _stop(server, number)
         if up is None:
             return None, None
-    raise RuntimeError("Xvfb did not start: no display number answered")
+    raise RuntimeError("no display number answered")
 
 
 def _guard(watch, status, width, height, runtime_folder):
@@ -208,15 +209,17 @@ def _guard(watch, status, width, height, runtime_folder):
     try:
         report = ""
         if runtime_folder:
+            failed = "no runtime folder"
             folder = tempfile.mkdtemp(prefix=RUNTIME_PREFIX, dir=RUNTIME_PARENT)
             report += "runtime %s\n" % folder
         if width:
+            failed = "Xvfb did not start"
             server, number = _start(libc, watch, width, height)
             if server:
                 report += "display :%d\n" % number
         report += "ready\n"
     except Exception as e:
-        report = "error %s\n" % e
+        report = "error %s: %s\n" % (failed, e)
     try:
         os.write(status, report.encode())
     except OSError:
