@@ -1,5 +1,6 @@
 """Processes as /proc shows them, for tests that check what a run leaves."""
 import os
+import signal
 
 
 def proc_stat(pid):
@@ -40,3 +41,12 @@ def in_session(sid):
             if stat and stat[3] == str(sid) and stat[0] != "Z":
                 found.append(int(entry))
     return found
+
+
+def kill_session(sid):
+    """Kills every live process of a session, stopped ones too."""
+    for pid in in_session(sid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass

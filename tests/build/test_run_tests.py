@@ -11,7 +11,7 @@ import time
 import unittest
 
 from buildtree import SOURCE_DIR, in_temp_folder
-from procs import cmdline, in_session, state  # tests/, which buildtree puts on the path
+from procs import cmdline, in_session, kill_session, state  # tests/, which buildtree puts on the path
 
 PROJECT = r'''
 cmake_minimum_required(VERSION 3.25)
@@ -100,7 +100,7 @@ class RunTests(unittest.TestCase):
                  "run-tests.sh: TMPDIR must name a folder that can be written to, not '%s'\n"
                  % os.path.join(folder, "CMakeLists.txt"))):
             with self.subTest(env=env):
-                r = subprocess.run([os.path.join(folder, "run-tests.sh")], env=dict(os.environ, **dict({"TMPDIR": tmp}, **env)),
+                r = subprocess.run([os.path.join(folder, "run-tests.sh")], env={**os.environ, "TMPDIR": tmp, **env},
                                    capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=60)
                 self.assertEqual((r.returncode, r.stdout, r.stderr), (1, "", stderr))
                 self.assertEqual(sorted(os.listdir(folder)), ["CMakeLists.txt", "run-tests.sh", "scripts", "tmp"])
@@ -140,11 +140,7 @@ class RunTests(unittest.TestCase):
 
     def end_session(self, proc):
         """Kills what is left of a failed case, the stopped too."""
-        for pid in in_session(proc.pid):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        kill_session(proc.pid)
         if proc.poll() is None:
             proc.kill()
         proc.communicate()

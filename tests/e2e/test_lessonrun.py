@@ -11,7 +11,7 @@ import time
 import unittest
 
 from lessonrun import LessonTest, run_lesson
-from procs import in_session  # tests/, which lessonrun puts on the path
+from procs import in_session, kill_session  # tests/, which lessonrun puts on the path
 
 LESSON = "lesson01_window"
 
@@ -121,7 +121,6 @@ class MissingTemporaryFolder(LessonTest):
         self.assertEqual(fallback, [])
 
 
-
 def snapshot(folder):
     """Every path below a folder, with its size and time of change."""
     seen = {}
@@ -166,8 +165,7 @@ class Interrupted(LessonTest):
             time.sleep(1)
             self.assertEqual(snapshot(os.path.join(tmp, kept)), before)
         finally:
-            for pid in in_session(proc.pid):
-                os.kill(pid, signal.SIGKILL)
+            kill_session(proc.pid)
             if proc.poll() is None:
                 proc.kill()
                 proc.communicate()
